@@ -1,0 +1,116 @@
+// Record layouts of the text files, read and written in one field notation.
+//
+// A Layout is parsed once from its notation, for instance
+//   Layout("(2X,'AR(',I1,')',A,4(2X,F8.3))")
+// and then writes or reads records. Items may be separated by commas or by
+// blanks, and the outer parentheses are optional, so a layout can be copied
+// as it is documented: "/ 2X 'MES ' I2 /".
+//
+// Items: 'text' (a quote inside is written twice), nX, Aw, A, Iw, Iw.m, Fw.d,
+// an optional repeat count before A, I and F (15A4), n(...) groups, and /.
+//
+// Writing follows the rules of a formatted write:
+//  - / ends the current line; a layout ending with / thus ends with an empty
+//    line and one starting with / starts with one;
+//  - nX moves the position; its blanks appear only when something is written
+//    after them on the same line;
+//  - Fw.d rounds the exact binary value to nearest, ties to even, whatever the
+//    locale; a negative value that rounds to zero keeps its sign; the leading
+//    "0" is dropped only when the field has no room for it; a value that does
+//    not fit is written as w asterisks (also for Iw);
+//  - with values left at the end of the layout the line ends and writing goes
+//    on from the start of the last outermost group (of the layout when it has
+//    none); when values run out, the line ends at the first field without a
+//    value, after the literal text that stands before it.
+//
+// Reading takes each field from its columns: blanks are ignored, an all-blank
+// field is 0, Fw.d without a decimal point takes d implied decimals, a short
+// line reads as if padded with blanks, a literal skips its own width.
+//
+// A malformed notation throws std::invalid_argument (a fault of the program,
+// not of its input); a value of the wrong kind for its field throws
+// std::logic_error.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace darcalim {
+
+// One value of a record: an integer (I fields), a real (F fields) or a text
+// (A fields). A one-character text such as "\f" takes one column.
+using FieldValue = std::variant<std::int64_t, double, std::string>;
+using FieldValues = std::vector<FieldValue>;
+
+// Supplies the lines of a file one by one, without their line ends.
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line, or nothing at the end of the file.
+  virtual std::optional<std::string> next_line() = 0;
+  // Number of the line last returned (1 for the first line).
+  virtual int line_number() const = 0;
+};
+
+// Outcome of reading values through a layout.
+struct ReadOutcome {
+  enum class Status { kOk, kEndOfFile, kBadField };
+  Status status = Status::kOk;
+  int values_read = 0;     // values taken before the end of file or the bad field
+  int line_number = 0;     // line of the source where the reading stopped
+  std::string field_text;  // the columns of a bad field, as read
+
+  bool ok() const { return status == Status::kOk; }
+};
+
+class Layout {
+ public:
+  explicit Layout(std::string_view notation);
+
+  // The text of a write of `values`, every line ended by '\n'.
+  std::string write(const FieldValues& values) const;
+
+  // Reads `count` values from the records of `source`, appending them to
+  // `out` (integers for I fields, reals for F fields, texts for A fields).
+  // Reading starts with a new record; on success the rest of the last record
+  // is passed over.
+  ReadOutcome read(LineSource& source, int count, FieldValues& out) const;
+
+  // Reads one record, taking as many values as its layout holds.
+  ReadOutcome read_record(LineSource& source, FieldValues& out) const;
+
+ private:
+  enum class Kind { kLiteral, kSkip, kNewLine, kInteger, kReal, kText };
+  struct Step {
+    Kind kind;
+    int width = 0;       // w of A/I/F (0: A without width), n of nX
+    int digits = 0;      // d of Fw.d, m of Iw.m
+    bool has_min = false;
+    std::string text;    // literal text
+  };
+
+  bool is_data(const Step& s) const {
+    return s.kind == Kind::kInteger || s.kind == Kind::kReal || s.kind == Kind::kText;
+  }
+  int data_steps_per_pass() const;
+
+  std::vector<Step> steps_;     // the layout expanded for one full pass
+  std::size_t reversion_ = 0;   // first step of the last outermost group
+};
+
+// Formats one value through Fw.d / Iw[.m] / Aw (exposed for tests and for
+// callers that build a field by itself).
+std::string format_real(double value, int width, int decimals);
+std::string format_integer(std::int64_t value, int width, int min_digits = -1);
+std::string format_text(std::string_view value, int width);
+
+// A free-form record: every line begins with one blank and the values are
+// separated by one blank. Texts are written as they are, integers in their
+// shortest form. No values gives an empty line.
+std::string free_form(const FieldValues& values);
+
+}  // namespace darcalim
