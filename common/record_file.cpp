@@ -129,7 +129,7 @@ void RecordFile::reserve(int records) {
 void RecordFile::read(int n, std::span<double> values) {
   if (values.size() > static_cast<std::size_t>(kValuesPerRecord)) throw std::logic_error("record too long");
   const std::size_t at = offset(n);
-  std::array<unsigned char, kRecordBytes> from_file{};
+  std::array<unsigned char, kRecordBytes> from_file;  // filled whole by the read below before any use
   const unsigned char* record = image_.data() + at;
   if (image_.size() < at + kRecordBytes) {
     if (file_length_ < at + kRecordBytes) {

@@ -112,15 +112,16 @@ NormalEquations accumulate(int N, const Observations& Y, const Regressors& X, co
   constexpr std::size_t kSize = static_cast<std::size_t>(n);
   double cross[kSize][kSize] = {};
   double with_y[kSize] = {};
-  const double* x = X.data();
   for (int r = 0; r < N; ++r) {
-    double row[kSize];
-    for (int i = 0; i < K; ++i) row[i] = x[static_cast<std::size_t>(r * kMaxArOrder + i)];
-    row[K] = W.data()[static_cast<std::size_t>(r)];
+    // Regressor i of observation r, read where it lies: gathering the row
+    // into a local array first had every product wait for its stores.
+    const double* x = X.data() + static_cast<std::size_t>(r * kMaxArOrder);
+    const double w = W.data()[static_cast<std::size_t>(r)];
+    const auto row = [x, w](int i) { return i < K ? x[i] : w; };
     const double y = Y.data()[r];
     for (int i = 0; i < n; ++i) {
-      for (int j = 0; j <= i; ++j) cross[i][j] += row[i] * row[j];
-      with_y[i] += y * row[i];
+      for (int j = 0; j <= i; ++j) cross[i][j] += row(i) * row(j);
+      with_y[i] += y * row(i);
     }
   }
   NormalEquations sums;
