@@ -174,17 +174,27 @@ void RecordFile::close() {
     discard();
     return;
   }
-  const bool changed = std::exchange(changed_, false);
+  write_image();
   errno = 0;
-  if (changed) {
-    const std::string_view bytes(reinterpret_cast<const char*>(image_.data()), image_.size());
-    // Lengthened first: a run killed while the records go out leaves a file
-    // of whole records.
-    if (image_.size() > file_length_ && !set_length(fd_.get(), image_.size())) cannot_use(path_);
-    if (!write_all_at(fd_.get(), bytes, 0)) cannot_use(path_);
-    file_length_ = std::max<std::uintmax_t>(file_length_, image_.size());
-  }
   if (!fd_.close()) cannot_use(path_);
+}
+
+void RecordFile::write_out() {
+  if (!open_) throw std::logic_error("record file not open");
+  if (in_memory_) throw std::logic_error("record file in memory written out");
+  write_image();
+  image_.clear();
+}
+
+void RecordFile::write_image() {
+  if (!std::exchange(changed_, false)) return;
+  errno = 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(image_.data()), image_.size());
+  // Lengthened first: a run killed while the records go out leaves a file
+  // of whole records.
+  if (image_.size() > file_length_ && !set_length(fd_.get(), image_.size())) cannot_use(path_);
+  if (!write_all_at(fd_.get(), bytes, 0)) cannot_use(path_);
+  file_length_ = std::max<std::uintmax_t>(file_length_, image_.size());
 }
 
 }  // namespace darcalim

@@ -61,9 +61,16 @@ class RecordFile {
 
   // Whether a record has been written since the file was opened.
   bool holds_records() const { return changed_; }
-  // Forgets every record written since the file was opened: closing it then
-  // leaves the file as it was.
+  // Forgets every record written since the file was opened (or last written
+  // out): closing it then leaves the file as it was.
   void discard();
+  // Writes the records held to the file at once, as closing it would, and
+  // forgets them in memory; the file stays open, holds_records() turns false
+  // and a later discard() comes back to what was written here. A file in
+  // memory cannot be written out (std::logic_error); a failure stops the
+  // run.
+  void write_out();
+  bool in_memory() const { return in_memory_; }
 
   // The records written to `newer` (a file in memory) are written here over
   // those with the same numbers; `newer` is left empty. Overlaying a file on
@@ -77,6 +84,8 @@ class RecordFile {
   std::size_t offset(int n) const;
   // Lengthens the image to `bytes` with the file's own bytes (zeros past its end).
   void extend_image(std::size_t bytes);
+  // Writes the image, if changed, over the first records of the file.
+  void write_image();
 
   std::filesystem::path path_;
   FileDescriptor fd_;

@@ -188,6 +188,37 @@ TEST(RecordFile, DiscardedRecordsLeaveTheFileAsItWas) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+// Records written out are on disk at once, while the file stays open: what
+// comes after them can be discarded back to them, or goes over them.
+TEST(RecordFile, RecordsWrittenOutStayWhenLaterOnesAreDiscarded) {
+  ScratchFolder folder;
+  const auto path = folder.path() / "PREVT.DAT";
+  write_records(path, {{1, {1.0}}, {2, {2.0}}, {3, {3.0}}});
+  RecordFile file;
+  file.open(path);
+  file.write(1, std::vector<double>{10.0});
+  file.write(2, std::vector<double>{20.0});
+  file.write_out();
+  EXPECT_FALSE(file.holds_records());
+  EXPECT_EQ(read_record(path, 2, 1), std::vector<double>{20.0}) << "on disk before the file is closed";
+  EXPECT_EQ(read_record(path, 3, 1), std::vector<double>{3.0});
+  file.write(1, std::vector<double>{100.0});
+  file.discard();
+  std::vector<double> value(1);
+  file.read(1, value);
+  EXPECT_EQ(value[0], 10.0);
+  file.write(1, std::vector<double>{100.0});
+  file.close();
+  EXPECT_EQ(read_record(path, 1, 1), std::vector<double>{100.0});
+  EXPECT_EQ(read_record(path, 2, 1), std::vector<double>{20.0});
+  EXPECT_EQ(std::filesystem::file_size(path), 3 * kRecordBytes);
+
+  RecordFile in_memory;
+  in_memory.open_in_memory();
+  in_memory.write(1, std::vector<double>{1.0});
+  EXPECT_THROW(in_memory.write_out(), std::logic_error);
+}
+
 TEST(RecordFile, ReadingARecordNotWrittenIsAFault) {
   ScratchFolder folder;
   const auto path = folder.path() / "PREVP.DAT";

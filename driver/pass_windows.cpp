@@ -173,6 +173,9 @@ void run_windows(Run& run, WalkCheckpoint& checkpoint) {
   // read by every window.
   auto flows = std::make_unique<SeriesTable>();
   if (run.CASO.variability_option == 1) display_flows(run.history.HISTORICO, run.history.FAC, *flows);
+  if (run.threads > 1 && run.total_records.holds_records() && !run.total_records.in_memory()) {
+    run.total_records.write_out();
+  }
   if (run.threads > 1 && !run.total_records.holds_records()) {
     run_windows_side_by_side(run, *flows, checkpoint);
     return;

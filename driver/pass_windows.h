@@ -17,8 +17,11 @@
 // where a single thread meets it) or when the first variability limits it
 // drew were those an earlier window had left; when window 1 or 2 stops, the
 // run stops there and window 3 leaves nothing behind (no record, no text).
-// Windows go side by side only while PREVT.DAT holds no record of the run
-// (the first pass), since leaving nothing behind forgets its records.
+// Leaving nothing behind forgets the records PREVT.DAT holds in memory, so
+// before the windows of a second pass go side by side the first pass's
+// records are written to the file (where a single thread would leave them
+// at a stop); a run whose record files stay in memory (no files written)
+// runs the windows of its second pass one after the other.
 //
 // Failure: a stop of a phase (RunStop) ends the pass, as it ends the run.
 #pragma once
