@@ -13,6 +13,7 @@
 #include "driver/input_errors.h"
 #include "driver/recent_flows.h"
 #include "driver/run_files.h"
+#include "driver/side_task.h"
 #include "stats/transformation_step.h"
 
 namespace darcalim {
@@ -132,7 +133,8 @@ void write_report_banner(Run& run) {
 // named after the run report.
 void transform_history(Run& run) {
   const std::filesystem::path boxcox_path = run.file(boxcox_report_name(run.CASO.report_name));
-  const TransformationInputs in{run.history, run.CASO.TIPOTRANS, run.CASO.NSEM, run.zero_flow, boxcox_path};
+  const TransformationInputs in{run.history,   run.CASO.TIPOTRANS, run.CASO.NSEM,
+                                run.zero_flow, boxcox_path,        run.threads > 1 ? side_by_side : one_after_other};
   prepare_transformation(in, {run.LAMBDA, run.LIMBC, run.transformed, run.console, run.run_report, run.boxcox_report});
 }
 

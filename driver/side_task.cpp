@@ -22,4 +22,17 @@ std::exception_ptr SideTask::wait() {
   return fault_;
 }
 
+void side_by_side(const Work& first, const Work& second) {
+  SideTask beside(second);
+  std::exception_ptr fault;
+  try {
+    first();
+  } catch (...) {
+    fault = std::current_exception();
+  }
+  const std::exception_ptr beside_fault = beside.wait();
+  if (fault) std::rethrow_exception(fault);
+  if (beside_fault) std::rethrow_exception(beside_fault);
+}
+
 }  // namespace darcalim

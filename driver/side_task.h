@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+#include "common/paired_work.h"
+
 namespace darcalim {
 
 class SideTask {
@@ -26,5 +28,8 @@ class SideTask {
   std::exception_ptr fault_;
   std::jthread thread_;
 };
+
+// A PairedWork: `first` on the calling thread, `second` on a side task.
+void side_by_side(const Work& first, const Work& second);
 
 }  // namespace darcalim

@@ -1,6 +1,8 @@
 #include "stats/boxcox.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/layout.h"
 #include "common/run_stop.h"
@@ -17,6 +19,11 @@ std::string report_title() {
       "A / 'Determinacao da constante lambda que torna a ' 'assimetria aproximadamente nula para cada semana'");
   return kTitle.write({std::string("\f")});
 }
+
+struct SearchedWeek {
+  BoxCoxWeekSearch search;
+  std::string text;  // its part of the report
+};
 
 std::string week_text(int week, const BoxCoxWeekSearch& search) {
   static const Layout kWeek("/ 10X 'SEMANA ' I3 /");
@@ -56,18 +63,32 @@ double boxcox_bound(double LAMBDA) {
 }
 
 void BOXCOX(const SeriesTable& X, int NSEM, int NANOS, Array<double, kMaxWeeks>& LAMBDA,
-            Array<double, kMaxWeeks>& LIMBC, OutputFile& boxcox_report, OutputFile& run_report) {
+            Array<double, kMaxWeeks>& LIMBC, OutputFile& boxcox_report, OutputFile& run_report,
+            const PairedWork& pair) {
   static const Layout kUnsuitable(
       "/ / '*** A TRANSFORMACAO BOX-COX NAO E APROPRIADA PARA ESTE CASO. USE OUTRA TRANSFORMACAO ***'");
   Array<double, kMaxWeeks> skewness;
   Array<bool, kMaxWeeks> start_found;
+  // The weeks do not depend on one another: the odd ones and the even ones
+  // are searched as two pieces of work, each week with its text (none for a
+  // report that keeps nothing), then written in order.
+  std::vector<SearchedWeek> weeks(static_cast<std::size_t>(NSEM > 0 ? NSEM : 0));
+  const bool with_text = !boxcox_report.keeps_nothing();
+  const auto search_weeks = [&](int first_week) {
+    for (int w = first_week; w <= NSEM; w += 2) {
+      SearchedWeek& week = weeks[static_cast<std::size_t>(w - 1)];
+      week.search = search_boxcox_week(X, w, NANOS);
+      if (with_text) week.text = week_text(w, week.search);
+    }
+  };
+  pair([&] { search_weeks(1); }, [&] { search_weeks(2); });
   boxcox_report.write_text(report_title());
   for (int w = 1; w <= NSEM; ++w) {
-    const BoxCoxWeekSearch search = search_boxcox_week(X, w, NANOS);
-    boxcox_report.write_text(week_text(w, search));
-    LAMBDA(w) = search.LAMBDA;
-    skewness(w) = search.skewness;
-    start_found(w) = search.start_found;
+    const SearchedWeek& week = weeks[static_cast<std::size_t>(w - 1)];
+    boxcox_report.write_text(week.text);
+    LAMBDA(w) = week.search.LAMBDA;
+    skewness(w) = week.search.skewness;
+    start_found(w) = week.search.start_found;
   }
   boxcox_report.write_text(summary_header());
   for (int w = 1; w <= NSEM; ++w) {

@@ -7,7 +7,9 @@
 // new start of pass 1) its "APROXIMACAO" header, and one line per trial
 // exponent followed by an empty line. Then the summary table, week by week:
 // the row of the week (week, LAMBDA, skewness), and LAMBDA(w) and, for an
-// exponent other than 0, LIMBC(w) are set.
+// exponent other than 0, LIMBC(w) are set. The searches of the odd weeks
+// and of the even weeks go to `pair` as two pieces of work (side by side
+// when it runs them so); the report is the same either way.
 //
 // Failure: after the row of a week whose exponent is above 4.0, or whose
 // search could not start below zero skewness, the run report receives
@@ -17,6 +19,7 @@
 #pragma once
 
 #include "common/fixed_array.h"
+#include "common/paired_work.h"
 #include "common/table_sizes.h"
 #include "common/output_file.h"
 #include "common/series_table.h"
@@ -24,7 +27,8 @@
 namespace darcalim {
 
 void BOXCOX(const SeriesTable& X, int NSEM, int NANOS, Array<double, kMaxWeeks>& LAMBDA,
-            Array<double, kMaxWeeks>& LIMBC, OutputFile& boxcox_report, OutputFile& run_report);
+            Array<double, kMaxWeeks>& LIMBC, OutputFile& boxcox_report, OutputFile& run_report,
+            const PairedWork& pair = one_after_other);
 
 // LIMBC of an exponent other than 0: -1/LAMBDA, plus the 4-byte 0.000001 when
 // LAMBDA > 0, minus it when LAMBDA < 0.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/layout.h"
@@ -46,12 +47,13 @@ struct Report {
 
 // Runs BOXCOX on a run in a scratch folder; `stopped` tells whether the run
 // was stopped.
-Report run_boxcox(RunInFolder& folder, const SeriesTable& X, int NSEM, bool& stopped) {
+Report run_boxcox(RunInFolder& folder, const SeriesTable& X, int NSEM, bool& stopped,
+                  const PairedWork& pair = one_after_other) {
   darcalim::Run& run = folder.run();
   run.boxcox_report.open(run.file("CASO1.BCX"), OutputFile::Mode::kRewrite);
   stopped = false;
   try {
-    BOXCOX(X, NSEM, kYears, run.LAMBDA, run.LIMBC, run.boxcox_report, run.run_report);
+    BOXCOX(X, NSEM, kYears, run.LAMBDA, run.LIMBC, run.boxcox_report, run.run_report, pair);
   } catch (const RunStop&) {
     stopped = true;
   }
@@ -109,6 +111,41 @@ TEST(BOXCOX, WritesEveryPassAndTrialOfASearchedWeek) {
   EXPECT_EQ(lines[8], "                    LAMBDA = -2.0000000                           ASSIMETRIA = " +
                           format_real(search_boxcox_week(X, 1, kYears).approximations[0].trials[0].skewness, 9, 5));
   EXPECT_EQ(r.run, "");
+}
+
+// The weeks searched as two pieces of work, on two threads or the second
+// piece first, give the report and the exponents of a search in order.
+TEST(BOXCOX, WeeksSharedOutGiveTheReportOfASearchInOrder) {
+  SeriesTable X;
+  set_week(X, 1, flows_symmetric_under(-2.25, 0.2, 0.1, kYears));
+  set_week(X, 2, flows_symmetric_under(0.0, 4.0, 0.8, kYears));
+  set_week(X, 3, flows_symmetric_under(0.5, 3.0, 0.3, kYears));
+  set_week(X, 4, std::vector<double>(kYears, 7.0));
+  set_week(X, 5, flows_symmetric_under(0.25, 2.0, 0.5, kYears));
+  const PairedWork on_two_threads = [](const Work& first, const Work& second) {
+    std::thread beside(second);
+    first();
+    beside.join();
+  };
+  const PairedWork second_first = [](const Work& first, const Work& second) {
+    second();
+    first();
+  };
+  RunInFolder in_order_folder;
+  bool stopped = false;
+  const Report in_order = run_boxcox(in_order_folder, X, 5, stopped);
+  ASSERT_FALSE(stopped);
+  for (const PairedWork& pair : {on_two_threads, second_first}) {
+    RunInFolder folder;
+    const Report shared = run_boxcox(folder, X, 5, stopped, pair);
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(shared.boxcox, in_order.boxcox);
+    EXPECT_EQ(shared.run, in_order.run);
+    for (int w = 1; w <= 5; ++w) {
+      EXPECT_EQ(folder.run().LAMBDA(w), in_order_folder.run().LAMBDA(w)) << "week " << w;
+      EXPECT_EQ(folder.run().LIMBC(w), in_order_folder.run().LIMBC(w)) << "week " << w;
+    }
+  }
 }
 
 struct StopCase {

@@ -32,7 +32,8 @@ void start_boxcox(const TransformationInputs& in, const TransformationOutputs& o
     out.boxcox_report.clear();  // the report of a run without exponents is empty
     report_zero_flow(in.NSEM, out);
   } else {
-    BOXCOX(in.history.HISTORICO, in.NSEM, in.history.NANOS, out.LAMBDA, out.LIMBC, out.boxcox_report, out.run_report);
+    BOXCOX(in.history.HISTORICO, in.NSEM, in.history.NANOS, out.LAMBDA, out.LIMBC, out.boxcox_report, out.run_report,
+           in.boxcox_work);
   }
 }
 

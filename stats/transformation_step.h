@@ -25,6 +25,7 @@
 
 #include "common/fixed_array.h"
 #include "common/flow_history.h"
+#include "common/paired_work.h"
 #include "common/output_file.h"
 #include "common/series_table.h"
 #include "common/table_sizes.h"
@@ -33,13 +34,15 @@ namespace darcalim {
 
 // What the preparation reads: the history (stored units), the pass's
 // transformation option and weeks a year, whether the history holds a zero
-// flow, and where the Box-Cox report goes (named after the run report).
+// flow, and where the Box-Cox report goes (named after the run report);
+// how the Box-Cox searches of the weeks may be shared out (see BOXCOX).
 struct TransformationInputs {
   const FlowHistory& history;
   int TIPOTRANS;
   int NSEM;
   bool zero_flow;
   const std::filesystem::path& boxcox_report_path;
+  PairedWork boxcox_work = one_after_other;
 };
 
 // What it writes: the exponents and bounds of the weeks, the series with
