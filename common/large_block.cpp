@@ -1,5 +1,6 @@
 #include "common/large_block.h"
 
+#include <atomic>
 #include <new>
 
 // Under AddressSanitizer every block comes from the ordinary allocator, which
@@ -45,7 +46,16 @@ bool huge_pages_on_advice() {
   return on_advice;
 }
 
-bool is_mapped(std::size_t bytes) { return bytes >= kLargeBlockBytes && huge_pages_on_advice(); }
+// The process's choice of keep_large_blocks_in_heap: a setting of its
+// allocator made once before any thread starts, like the C library's own.
+// Once a block has been mapped the choice stays: a mapped block must be
+// freed as one.
+std::atomic<bool> blocks_in_heap{false};
+std::atomic<bool> block_mapped{false};
+
+bool is_mapped(std::size_t bytes) {
+  return bytes >= kLargeBlockBytes && !blocks_in_heap.load(std::memory_order_relaxed) && huge_pages_on_advice();
+}
 
 // The bytes a mapped block spans: whole ordinary pages.
 std::size_t mapped_length(std::size_t bytes) { return (bytes + kPageBytes - 1) / kPageBytes * kPageBytes; }
@@ -66,10 +76,17 @@ void* map_aligned(std::size_t length) {
 }  // namespace
 #endif
 
+void keep_large_blocks_in_heap() {
+#if defined(DARCALIM_MAPPED_BLOCKS)
+  if (!block_mapped.load(std::memory_order_relaxed)) blocks_in_heap.store(true, std::memory_order_relaxed);
+#endif
+}
+
 void* allocate_large_block(std::size_t bytes) {
 #if defined(DARCALIM_MAPPED_BLOCKS)
   if (is_mapped(bytes)) {
     void* block = map_aligned(mapped_length(bytes));
+    block_mapped.store(true, std::memory_order_relaxed);
     // Advice only: the system may still serve ordinary pages.
     madvise(block, bytes / kLargeBlockBytes * kLargeBlockBytes, MADV_HUGEPAGE);
     return block;

@@ -14,6 +14,14 @@
 // AddressSanitizer. A mapped block reads as zeros; an ordinary one as the
 // allocator leaves it.
 //
+// A process that does many runs and has its allocator keep what a run frees
+// for the next (the batch's and the hindcast's workers) calls
+// keep_large_blocks_in_heap once, at the start of main before any thread is
+// started: from then on every block comes from the ordinary allocator, whose
+// memory is already in use after the first run, where a mapped block would
+// cost every run its faults anew. (Called after a block has been mapped, it
+// does nothing.)
+//
 // allocate_large_block throws std::bad_alloc when no memory can be had;
 // free_large_block takes the block and the byte count it was allocated with.
 #pragma once
@@ -24,6 +32,7 @@ namespace darcalim {
 
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 
+void keep_large_blocks_in_heap();
 void* allocate_large_block(std::size_t bytes);
 void free_large_block(void* block, std::size_t bytes) noexcept;
 

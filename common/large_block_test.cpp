@@ -35,5 +35,19 @@ TEST(LargeBlock, AContainerGrowingPastTheLargeSizeKeepsItsContents) {
   EXPECT_EQ(other.size(), count);
 }
 
+// Blocks from the ordinary allocator once the process keeps them there; a
+// block mapped before that is still freed as one.
+TEST(LargeBlock, BlocksKeptInTheHeapHoldEveryByteWritten) {
+  const std::size_t bytes = 3 * kLargeBlockBytes + 12345;
+  auto* before = static_cast<unsigned char*>(allocate_large_block(bytes));
+  keep_large_blocks_in_heap();
+  auto* after = static_cast<unsigned char*>(allocate_large_block(bytes));
+  for (unsigned char* block : {before, after}) {
+    std::memset(block, 0x5A, bytes);
+    EXPECT_EQ(block[bytes - 1], 0x5A);
+    free_large_block(block, bytes);
+  }
+}
+
 }  // namespace
 }  // namespace darcalim

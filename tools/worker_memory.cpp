@@ -2,6 +2,8 @@
 
 #include <cstdlib>  // defines __GLIBC__ on the GNU C library
 
+#include "common/large_block.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -19,6 +21,7 @@ constexpr int kHeldFreeMemory = 256 << 20;
 }  // namespace
 
 void reuse_freed_memory() {
+  keep_large_blocks_in_heap();
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   mallopt(M_TRIM_THRESHOLD, kHeldFreeMemory);
