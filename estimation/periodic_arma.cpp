@@ -214,15 +214,21 @@ class RegressionEstimator {
     for (int j = 1; j <= p; ++j) phi[j] = residual_coefficients_(j, w, p);
     const double theta = residual_coefficients_(p + 1, w, p);
     double squares = 0.0;
+    StandardisedSeries::WindowYear values{};
+    if (from <= window.last) values = z_.window_year(from);
+    double* week = a.week(w);
+    const double* week_before = a.week(w - 1);
+    const std::size_t stride = a.year_stride();
     for (int y = window.first; y <= window.last; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y - window.first) * stride;
       double e = 0.0;
       if (y >= from) {
-        const StandardisedSeries::WindowYear values = z_.window_year(y);
         double fitted = 0.0;
         for (int j = 1; j <= p; ++j) fitted += phi[j] * values.lagged(w, j);
-        e = values.z(w) - fitted + theta * a(y, w - 1);
+        e = values.z(w) - fitted + theta * week_before[at];
+        values = values.next();
       }
-      a(y, w) = e;
+      week[at] = e;
       squares += e * e;
     }
     return (squares / window.years()) * stats_.VARSEM(w);

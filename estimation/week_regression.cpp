@@ -51,11 +51,15 @@ RegressionResult regress_week(const StandardisedSeries& z, int t, int anchor, in
     throw std::out_of_range("regress_week: week, anchor or order outside its range");
   }
   int n = 0;
-  for (int y = first_fitted_year(z.window(), t, p); y <= z.window().last; ++y, ++n) {
-    const StandardisedSeries::WindowYear values = z.window_year(y);
+  const int first = first_fitted_year(z.window(), t, p);
+  StandardisedSeries::WindowYear values{};
+  if (first <= z.window().last) values = z.window_year(first);
+  const double* residual_week = residual != nullptr ? residual->week(anchor - 1) : nullptr;
+  const std::size_t stride = residual != nullptr ? residual->year_stride() : 0;
+  for (int y = first; y <= z.window().last; ++y, ++n, values = values.next()) {
     y_at[n] = values.z(t);
     for (int j = 1; j <= p; ++j) x_at[n * kMaxArOrder + j - 1] = values.lagged(anchor, j);
-    w_at[n] = residual != nullptr ? (*residual)(y, anchor - 1) : 0.0;
+    w_at[n] = residual_week != nullptr ? residual_week[static_cast<std::size_t>(y - z.window().first) * stride] : 0.0;
   }
   const int ng = residual != nullptr ? p + 1 : p;
   return REGRES(n, y_values, x_values, w_values, p, ng);

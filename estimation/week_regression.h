@@ -31,6 +31,11 @@ class ResidualSeries {
   ResidualSeries(int NSEM, const Window& window);
   double& operator()(int y, int w) { return values_[offset(y, w)]; }
   double operator()(int y, int w) const { return values_[offset(y, w)]; }
+  // Week w of the window's years, without a check per value: a(y, w) at
+  // [(y - first year of the window) * year_stride()]; w is checked here.
+  double* week(int w) { return &values_[offset(window_.first, w)]; }
+  const double* week(int w) const { return &values_[offset(window_.first, w)]; }
+  std::size_t year_stride() const { return static_cast<std::size_t>(nsem_ + 1); }
 
  private:
   std::size_t offset(int y, int w) const {

@@ -63,6 +63,17 @@ TEST(ResidualSeries, HoldsTheWeekBeforeTheYearAtWeekZero) {
   EXPECT_THROW(a(20, 1), std::out_of_range);
 }
 
+// A week read or written a year at a time is the week of the checked access.
+TEST(ResidualSeries, AWeekStepsFromYearToYear) {
+  ResidualSeries a(kNsem, Window{21, 40});
+  for (int y = 21; y <= 40; ++y) a(y, 7) = y + 0.5;
+  const double* week = a.week(7);
+  for (int y = 21; y <= 40; ++y) EXPECT_EQ(week[static_cast<std::size_t>(y - 21) * a.year_stride()], y + 0.5) << y;
+  a.week(0)[19 * a.year_stride()] = -3.0;
+  EXPECT_EQ(a(40, 0), -3.0);
+  EXPECT_THROW(a.week(kNsem + 1), std::out_of_range);
+}
+
 // z(y, 10) = 0.5 z(y, 5) - 0.2 z(y, 4) + 0.25 a(y, 5) exactly, regressed with
 // the anchor at week 6 (lags 5 and 4, residual of week 5).
 TEST(RegressWeek, FitsTheAnchorLagsAndTheResidual) {

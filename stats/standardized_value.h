@@ -54,6 +54,9 @@ class StandardisedSeries {
       const int week = t - j;
       return week >= 1 ? year[week - 1] : before[nsem + week - 1];
     }
+    // The year after, read without a check: for a caller that knows it lies
+    // within the window (a loop up to the window's last year).
+    WindowYear next() const { return WindowYear{year + nsem, year, nsem}; }
   };
   WindowYear window_year(int y) const {
     if (y < window_.first || y > window_.last) out_of_window();
