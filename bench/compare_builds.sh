@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The program before a change and after it, side by side: both revisions are
 # built alike (Release, the program only) in a scratch folder, then every
-# case of tests/cases and of bench/fixtures is run by both builds in one
-# timing call, each run on a fresh copy of the case. Prints, per case, the
-# mean wall-clock time of each build and their ratio (after / before).
+# case of tests/cases and of bench/fixtures is run by both builds in turn,
+# before and after alternately (the one that goes first changing from round
+# to round), each run on a fresh copy of the case, so that a machine whose
+# speed drifts slows both alike. Prints, per case, the median wall-clock
+# time of each build over its runs and their ratio (after / before).
 #
 #   bash bench/compare_builds.sh BEFORE [AFTER] [--threads N] [--runs N] [--profile CASE]
 #
-# BEFORE and AFTER are git revisions (AFTER: the working tree's HEAD). Needs
-# hyperfine (apt-get install -y hyperfine). Time a quiet machine: other work
-# on its cores makes the figures worthless. --profile CASE (a case of
+# BEFORE and AFTER are git revisions (AFTER: the working tree's HEAD). Time a
+# quiet machine: other work on its cores makes the figures worthless; the
+# median leaves out the odd run that the machine held up. --profile CASE (a case of
 # tests/cases or bench/fixtures, e.g. s02_maxau_o5v1) then samples 20 runs of
 # that case under each build with perf (apt-get install -y linux-perf) and
 # prints the ten functions with most samples of their own, the kernel's
@@ -33,7 +35,7 @@ while (($#)); do
   esac
 done
 [[ -n "$before" ]] || usage
-command -v hyperfine > /dev/null || { echo "hyperfine is missing: apt-get install -y hyperfine" >&2; exit 1; }
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || usage
 if [[ -n "$profile" ]] && ! command -v perf > /dev/null; then
   echo "perf is missing: apt-get install -y linux-perf" >&2
   exit 1
@@ -89,19 +91,36 @@ program() { find "$scratch/$1/build" -type f -name darcalim -perm -u+x | head -n
 before_program="$(program before)"
 after_program="$(program after)"
 
+# Wall-clock milliseconds of one run of program $1 on a fresh copy of case
+# folder $2 (the copy not timed).
+time_run() {
+  local program="$1" input="$2" start end
+  rm -rf "$scratch/run" && cp -r "$input" "$scratch/run"
+  start=$EPOCHREALTIME
+  (cd "$scratch/run" && DARCALIM_THREADS="$threads" "$program" > /dev/null) ||
+    { echo "$program failed on $input" >&2; exit 1; }
+  end=$EPOCHREALTIME
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", (e - s) * 1000 }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 printf '%-22s %12s %12s %8s\n' "case" "before (ms)" "after (ms)" "ratio"
 for input in "${cases[@]}"; do
   name="$(case_name "$input")"
-  csv="$scratch/$name.csv"
-  DARCALIM_THREADS="$threads" hyperfine --style none --runs "$runs" --warmup 2 --export-csv "$csv" \
-    --prepare "rm -rf '$scratch/run' && cp -r '$input' '$scratch/run'" \
-    "cd '$scratch/run' && '$before_program' > /dev/null" \
-    "cd '$scratch/run' && '$after_program' > /dev/null" > /dev/null 2> "$scratch/$name.log" ||
-    { cat "$scratch/$name.log" >&2; exit 1; }
-  grep -q "outliers" "$scratch/$name.log" && echo "$name: outliers among the runs (a busy machine?)" >&2
-  # The CSV: a header, then command,mean,... for before and after, in seconds.
-  awk -F, -v name="$name" 'NR == 2 { b = $2 } NR == 3 { a = $2 }
-    END { printf "%-22s %12.1f %12.1f %8.2f\n", name, b * 1000, a * 1000, a / b }' "$csv"
+  : > "$scratch/before.ms"
+  : > "$scratch/after.ms"
+  # Two rounds of warm-up, then the runs, before and after alternately.
+  for round in $(seq $((runs + 2))); do
+    if ((round % 2)); then order=(before after); else order=(after before); fi
+    for build in "${order[@]}"; do
+      ms="$(time_run "$([[ $build == before ]] && echo "$before_program" || echo "$after_program")" "$input")"
+      if ((round > 2)); then echo "$ms" >> "$scratch/$build.ms"; fi
+    done
+  done
+  b="$(median < "$scratch/before.ms")"
+  a="$(median < "$scratch/after.ms")"
+  awk -v name="$name" -v b="$b" -v a="$a" 'BEGIN { printf "%-22s %12.1f %12.1f %8.2f\n", name, b, a, a / b }'
 done
 
 [[ -n "$profile_input" ]] || exit 0
