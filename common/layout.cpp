@@ -41,9 +41,12 @@ int Layout::count_data_steps() const {
 // skip() stop the walk by answering false.
 template <typename Visitor>
 void Layout::walk(Visitor& visitor) const {
+  // The count read once: size() divides by the size of a step, which is
+  // not a power of two (the Writer keeps its count of values alike).
+  const std::size_t step_count = steps_.size();
   std::size_t pos = 0;
   while (visitor.more()) {
-    if (pos == steps_.size()) {
+    if (pos == step_count) {
       if (!visitor.end_of_pass()) return;
       pos = reversion_;
       continue;
@@ -77,12 +80,14 @@ using Kind = Step::Kind;
 // formatted in place; the walk ends when the values run out.
 struct Writer {
   const FieldValues& values;
+  const std::size_t value_count;
   std::string& out;
   std::size_t line_start = 0;  // where the current line begins in `out`
   std::size_t column = 0;
   std::size_t next = 0;
 
-  Writer(const FieldValues& v, std::string& text) : values(v), out(text), line_start(text.size()) {}
+  Writer(const FieldValues& v, std::string& text)
+      : values(v), value_count(v.size()), out(text), line_start(text.size()) {}
 
   // The blanks of the nX before a literal or a field.
   void move_to_column() {
@@ -99,7 +104,7 @@ struct Writer {
   bool more() const { return true; }
   bool end_of_pass() {
     end_line();
-    return next < values.size();
+    return next < value_count;
   }
   bool literal(const Step& step) {
     move_to_column();
@@ -113,7 +118,7 @@ struct Writer {
     return true;
   }
   bool field(const Step& step) {
-    if (next == values.size()) {
+    if (next == value_count) {
       end_line();
       return false;
     }
