@@ -8,12 +8,27 @@
 
 #include "common/input_file.h"
 #include "common/layout.h"
+#include "common/layout_notation.h"
 
 namespace {
 
 const std::array<const char*, 12> kReadLayouts = {
     "(A12)", "(A1)", "(I1)", "(I2)", "(I3)", "(I4)", "(1X,I8,15A4)", "(2I5,F9.0)", "9(1X,F7.0)",
     "(I5,13X,4(F10.2))", "(I2,'\t',F4.1,'\t',F4.1)", "(I8,2X,I4,3X,I2,3X,I2,6F9.1)"};
+
+// The columns of one pass of a fuzzed notation are bounded: a notation such
+// as "39396A39396" reads a record of 39396 fields of 39396 columns each
+// (1.5 GB of text), which only a fuzzed notation asks for: the program's own
+// layouts are far narrower.
+constexpr std::size_t kMaxColumnsPerPass = 100000;
+
+std::size_t columns_per_pass(const std::string& notation) {
+  std::size_t columns = 0;
+  for (const auto& step : darcalim::layout_detail::expand_notation(notation).steps) {
+    columns += static_cast<std::size_t>(step.width) + step.text.size();
+  }
+  return columns;
+}
 
 }  // namespace
 
@@ -33,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (notation.size() > 64) return 0;
   }
   try {
+    if (choice >= kReadLayouts.size() && columns_per_pass(notation) > kMaxColumnsPerPass) return 0;
     const Layout layout(notation);
     TextLines lines(text);
     const bool write_back = choice < kReadLayouts.size();
