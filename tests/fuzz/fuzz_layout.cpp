@@ -38,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t choice = data[0];
   const int count = data[1] % 120;
   std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  // A fuzzed notation comes on the first line of the text; a program's own
+  // layout is chosen by the first byte.
+  const bool fuzzed_notation = choice >= kReadLayouts.size();
   std::string notation;
-  if (choice < kReadLayouts.size()) {
+  if (!fuzzed_notation) {
     notation = kReadLayouts[choice];
   } else {
     const std::size_t end = text.find('\n');
@@ -48,23 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (notation.size() > 64) return 0;
   }
   try {
-    if (choice >= kReadLayouts.size() && columns_per_pass(notation) > kMaxColumnsPerPass) return 0;
+    if (fuzzed_notation && columns_per_pass(notation) > kMaxColumnsPerPass) return 0;
     const Layout layout(notation);
     TextLines lines(text);
-    const bool write_back = choice < kReadLayouts.size();
     FieldValues values;
     layout.read(lines, count, values);
-    if (write_back) (void)layout.write(values);
+    if (!fuzzed_notation) (void)layout.write(values);
     for (int record = 0; record < 200; ++record) {
       values.clear();
       const bool ok = layout.read_record(lines, values).ok();
-      if (write_back) (void)layout.write(values);
+      if (!fuzzed_notation) (void)layout.write(values);
       if (!ok) break;
     }
   } catch (const std::logic_error&) {
     // A malformed notation or a layout without fields: faults of a program's
     // own layouts, only reachable here through a fuzzed notation.
-    if (choice < kReadLayouts.size()) throw;
+    if (!fuzzed_notation) throw;
   }
   return 0;
 }
