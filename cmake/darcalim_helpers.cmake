@@ -13,13 +13,20 @@ function(darcalim_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# darcalim_program(<name> SOURCES <files...> LIBS <libraries...>)
+# darcalim_program(<name> [SELF_CONTAINED] SOURCES <files...> LIBS <libraries...>)
 # A program that `cmake --install` puts in the binary folder: darcalim and
-# its companion tools.
+# its companion tools. SELF_CONTAINED links the C and C++ libraries into the
+# program (a program run once per case, for a few tens of milliseconds:
+# loading, relocating and faulting in the shared libraries cost it a tenth
+# of its time and 1.5 MB of its resident set). The sanitizers keep the
+# shared libraries they intercept.
 function(darcalim_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SELF_CONTAINED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ARG_SELF_CONTAINED AND NOT (DARCALIM_SANITIZE OR DARCALIM_TSAN OR DARCALIM_FUZZ))
+    target_link_options(${name} PRIVATE -static)
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
