@@ -16,13 +16,31 @@
 #if defined(__linux__) && !defined(DARCALIM_ORDINARY_BLOCKS_ONLY)
 #define DARCALIM_MAPPED_BLOCKS 1
 #endif
+// The heap is the C library's own only without a sanitizer, which brings
+// its allocator.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DARCALIM_SANITIZER_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(DARCALIM_ORDINARY_BLOCKS_ONLY)
+#define DARCALIM_SANITIZER_HEAP 1
+#endif
+#if defined(DARCALIM_MAPPED_BLOCKS) && defined(__GLIBC__) && !defined(DARCALIM_SANITIZER_HEAP)
+#define DARCALIM_HEAP_ON_HUGE_PAGES 1
+#endif
 
 #if defined(DARCALIM_MAPPED_BLOCKS)
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#endif
+#if defined(DARCALIM_HEAP_ON_HUGE_PAGES)
+#include <malloc.h>
+#include <unistd.h>
 #endif
 
 namespace darcalim {
@@ -60,13 +78,20 @@ bool is_mapped(std::size_t bytes) {
 // The bytes a mapped block spans: whole ordinary pages.
 std::size_t mapped_length(std::size_t bytes) { return (bytes + kPageBytes - 1) / kPageBytes * kPageBytes; }
 
+// The start of the first and the end of the last whole huge page between
+// two addresses.
+std::uintptr_t huge_page_above(std::uintptr_t address) {
+  return (address + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes;
+}
+std::uintptr_t huge_page_below(std::uintptr_t address) { return address / kLargeBlockBytes * kLargeBlockBytes; }
+
 // Maps `length` bytes aligned to kLargeBlockBytes: a mapping of that much
 // more, whose unaligned head and tail are given back.
 void* map_aligned(std::size_t length) {
   void* raw = mmap(nullptr, length + kLargeBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes;
+  const std::uintptr_t aligned = huge_page_above(start);
   const std::uintptr_t end = start + length + kLargeBlockBytes;
   if (aligned > start) munmap(raw, aligned - start);
   if (end > aligned + length) munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
@@ -75,6 +100,39 @@ void* map_aligned(std::size_t length) {
 
 }  // namespace
 #endif
+
+bool serve_heap_from_huge_pages() {
+#if defined(DARCALIM_HEAP_ON_HUGE_PAGES)
+  if (blocks_in_heap.load(std::memory_order_relaxed) || !huge_pages_on_advice()) return false;
+  // Every thread in the one heap, blocks up to twice the reserve in it too,
+  // and what is freed kept there.
+  constexpr int kHeapBlocksUpTo = static_cast<int>(2 * kHeapReserveBytes);
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, kHeapBlocksUpTo);
+  mallopt(M_TRIM_THRESHOLD, kHeapBlocksUpTo);
+  // The reserve taken as one block at the top of the heap, and its whole
+  // huge pages advised before anything touches them.
+  void* reserve = std::malloc(kHeapReserveBytes);
+  if (reserve == nullptr) return false;
+  const auto start = reinterpret_cast<std::uintptr_t>(reserve);
+  const auto end = start + kHeapReserveBytes;
+  const std::uintptr_t from = huge_page_above(start);
+  const std::uintptr_t to = huge_page_below(end);
+  const bool in_heap = end <= reinterpret_cast<std::uintptr_t>(sbrk(0));
+  if (!in_heap || to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) {
+    std::free(reserve);
+    return false;
+  }
+  // The bytes below the first huge page stay taken, untouched, for the life
+  // of the process; the rest goes back to the heap, whose next blocks so
+  // begin on that huge page.
+  if (from == start || std::realloc(reserve, from - start) == nullptr) std::free(reserve);
+  blocks_in_heap.store(true, std::memory_order_relaxed);
+  return true;
+#else
+  return false;
+#endif
+}
 
 void keep_large_blocks_in_heap() {
 #if defined(DARCALIM_MAPPED_BLOCKS)

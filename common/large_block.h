@@ -22,6 +22,21 @@
 // cost every run its faults anew. (Called after a block has been mapped, it
 // does nothing.)
 //
+// A process that does a single run (darcalim) calls
+// serve_heap_from_huge_pages once, at the start of main before any thread is
+// started: the ordinary allocator then serves every thread, and every block
+// (the large ones too, which are then no longer mapped on their own), from
+// one heap whose next kHeapReserveBytes are offered as huge pages before
+// anything touches them, and keeps there what is freed. The run's tables,
+// the reports' text and the record images so cost a run a few faults
+// instead of one for each page they touch, at the price of a resident set
+// rounded up to whole huge pages. The bytes below the first of those huge
+// pages (less than 2 MiB) stay taken, untouched, for the life of the
+// process. It tells whether the heap was so offered; it does nothing where
+// huge pages are not given on advice, under a sanitizer (which brings its
+// own allocator), after keep_large_blocks_in_heap, and offers nothing when
+// the reserve does not come from the heap.
+//
 // allocate_large_block throws std::bad_alloc when no memory can be had;
 // free_large_block takes the block and the byte count it was allocated with.
 #pragma once
@@ -31,8 +46,10 @@
 namespace darcalim {
 
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
+inline constexpr std::size_t kHeapReserveBytes = std::size_t{16} << 20;
 
 void keep_large_blocks_in_heap();
+bool serve_heap_from_huge_pages();
 void* allocate_large_block(std::size_t bytes);
 void free_large_block(void* block, std::size_t bytes) noexcept;
 

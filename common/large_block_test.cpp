@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace darcalim {
@@ -47,6 +52,39 @@ TEST(LargeBlock, BlocksKeptInTheHeapHoldEveryByteWritten) {
     EXPECT_EQ(block[bytes - 1], 0x5A);
     free_large_block(block, bytes);
   }
+}
+
+// Whether the system may back the memory at `address` with huge pages: the
+// "THPeligible" line of the mapping that holds it in /proc/self/smaps.
+bool huge_page_eligible(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> start >> dash >> end && dash == '-') {
+      inside = start <= at && at < end;
+    } else if (inside && line.starts_with("THPeligible:")) {
+      return line.find('1') != std::string::npos;
+    }
+  }
+  return false;
+}
+
+// A large block taken after the heap is served from huge pages lies where
+// the system may give it huge pages, and holds what is written to it.
+TEST(LargeBlock, TheHeapServedFromHugePagesOffersThemToALargeBlock) {
+  if (!serve_heap_from_huge_pages()) GTEST_SKIP() << "no huge pages on advice for this heap";
+  const std::size_t bytes = 3 * kLargeBlockBytes;
+  auto* block = static_cast<unsigned char*>(std::malloc(bytes));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 0x3C, bytes);
+  EXPECT_TRUE(huge_page_eligible(block + bytes / 2));
+  EXPECT_EQ(block[bytes - 1], 0x3C);
+  std::free(block);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <iostream>
 
 #include "common/file_access.h"
+#include "common/large_block.h"
 #include "driver/run_threads.h"
 
 int main() {
   darcalim::ignore_file_size_signal();
+  darcalim::serve_heap_from_huge_pages();
   const int status = darcalim::run_program(std::getenv(darcalim::kThreadsVariable), std::filesystem::current_path(),
                                            std::cout, std::cerr);
   std::cout.flush();
