@@ -81,7 +81,9 @@ void OutputFile::open(const std::filesystem::path& path, Mode mode) {
   OpenedFile opened = open_for_writing(path, mode == Mode::kAppend ? WriteAccess::kAppend : WriteAccess::kWrite);
   if (!opened.fd.valid()) stop_cannot_write(path, opened.refusal);
   fd_ = std::move(opened.fd);
-  truncate_on_write_ = mode == Mode::kRewrite;
+  // An empty file has nothing to cut (and a file system that sees a file
+  // cut to nothing may flush it to disk when it is closed).
+  truncate_on_write_ = mode == Mode::kRewrite && opened.size > 0;
   // Room for a full gathering and the lines that end it, taken at once.
   if (mode == Mode::kRewrite) pending_.reserve(2 * kWriteSize);
   connected_ = true;
