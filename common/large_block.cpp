@@ -78,12 +78,10 @@ bool is_mapped(std::size_t bytes) {
 // The bytes a mapped block spans: whole ordinary pages.
 std::size_t mapped_length(std::size_t bytes) { return (bytes + kPageBytes - 1) / kPageBytes * kPageBytes; }
 
-// The start of the first and the end of the last whole huge page between
-// two addresses.
+// The start of the first whole huge page at or above an address.
 std::uintptr_t huge_page_above(std::uintptr_t address) {
   return (address + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes;
 }
-std::uintptr_t huge_page_below(std::uintptr_t address) { return address / kLargeBlockBytes * kLargeBlockBytes; }
 
 // Maps `length` bytes aligned to kLargeBlockBytes: a mapping of that much
 // more, whose unaligned head and tail are given back.
@@ -98,6 +96,13 @@ void* map_aligned(std::size_t length) {
   return reinterpret_cast<void*>(aligned);
 }
 
+}  // namespace
+#endif
+
+#if defined(DARCALIM_HEAP_ON_HUGE_PAGES)
+namespace {
+// The end of the last whole huge page at or below an address.
+std::uintptr_t huge_page_below(std::uintptr_t address) { return address / kLargeBlockBytes * kLargeBlockBytes; }
 }  // namespace
 #endif
 
