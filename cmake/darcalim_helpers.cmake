@@ -18,7 +18,7 @@ endfunction()
 # its companion tools. SELF_CONTAINED links the C and C++ libraries into the
 # program (a program run once per case, for a few tens of milliseconds:
 # loading, relocating and faulting in the shared libraries cost it a tenth
-# of its time and 1.5 MB of its resident set). The sanitizers keep the
+# of its time and about 2 MB of its resident set). The sanitizers keep the
 # shared libraries they intercept.
 function(darcalim_program name)
   cmake_parse_arguments(ARG "SELF_CONTAINED" "" "SOURCES;LIBS" ${ARGN})

@@ -3,28 +3,25 @@
 #include <atomic>
 #include <new>
 
-// Under AddressSanitizer every block comes from the ordinary allocator, which
-// it watches.
+// A sanitizer brings its own allocator: the heap is then not the C
+// library's, and under AddressSanitizer every block comes from the ordinary
+// allocator, which it watches.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define DARCALIM_ORDINARY_BLOCKS_ONLY 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define DARCALIM_SANITIZER_HEAP 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define DARCALIM_ORDINARY_BLOCKS_ONLY 1
 #endif
-#if defined(__linux__) && !defined(DARCALIM_ORDINARY_BLOCKS_ONLY)
-#define DARCALIM_MAPPED_BLOCKS 1
-#endif
-// The heap is the C library's own only without a sanitizer, which brings
-// its allocator.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define DARCALIM_SANITIZER_HEAP 1
-#endif
-#endif
 #if defined(__SANITIZE_THREAD__) || defined(DARCALIM_ORDINARY_BLOCKS_ONLY)
 #define DARCALIM_SANITIZER_HEAP 1
+#endif
+#if defined(__linux__) && !defined(DARCALIM_ORDINARY_BLOCKS_ONLY)
+#define DARCALIM_MAPPED_BLOCKS 1
 #endif
 #if defined(DARCALIM_MAPPED_BLOCKS) && defined(__GLIBC__) && !defined(DARCALIM_SANITIZER_HEAP)
 #define DARCALIM_HEAP_ON_HUGE_PAGES 1

@@ -35,7 +35,10 @@
 // process. It tells whether the heap was so offered; it does nothing where
 // huge pages are not given on advice, under a sanitizer (which brings its
 // own allocator), after keep_large_blocks_in_heap, and offers nothing when
-// the reserve does not come from the heap.
+// the reserve does not come from the heap; in that last case, and when the
+// advice is refused, the allocator's settings (one heap for every thread,
+// blocks up to twice kHeapReserveBytes in it, nothing freed given back)
+// stay in force.
 //
 // allocate_large_block throws std::bad_alloc when no memory can be had;
 // free_large_block takes the block and the byte count it was allocated with.
