@@ -26,6 +26,11 @@ struct Finished {
 }  // namespace
 
 void run_tasks(std::size_t total, int jobs, const std::function<bool(std::size_t)>& run, TaskProgress* progress) {
+  run_tasks(total, jobs, [&run](std::size_t task, std::size_t) { return run(task); }, progress);
+}
+
+void run_tasks(std::size_t total, int jobs, const std::function<bool(std::size_t, std::size_t)>& run,
+               TaskProgress* progress) {
   if (progress) progress->start(total);
   if (total == 0) {
     if (progress) progress->end();
@@ -38,9 +43,9 @@ void run_tasks(std::size_t total, int jobs, const std::function<bool(std::size_t
   std::condition_variable finished_one;
   std::deque<Finished> newly_finished;  // guarded by mutex
   std::size_t working = threads;        // threads still taking tasks, guarded by mutex
-  auto work = [&] {
+  auto work = [&](std::size_t worker) {
     for (std::size_t i = next++; i < total && stop_signal() == 0; i = next++) {
-      const bool ok = run(i);
+      const bool ok = run(i, worker);
       std::lock_guard lock(mutex);
       newly_finished.push_back({i, ok});
       finished_one.notify_one();
@@ -51,7 +56,7 @@ void run_tasks(std::size_t total, int jobs, const std::function<bool(std::size_t
   };
   std::vector<std::jthread> pool;
   pool.reserve(threads);
-  for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work, t);
 
   std::size_t done = 0;
   std::size_t failed = 0;

@@ -32,4 +32,11 @@ class TaskProgress {
 void run_tasks(std::size_t total, int jobs, const std::function<bool(std::size_t)>& run,
                TaskProgress* progress = nullptr);
 
+// The same, run(i, worker) also told which of the threads runs it: worker
+// counts from 0 to the number of threads less one, and no two tasks run at
+// once under one worker, so that task i may change what belongs to its
+// worker (a store kept from one task to the next).
+void run_tasks(std::size_t total, int jobs, const std::function<bool(std::size_t, std::size_t)>& run,
+               TaskProgress* progress = nullptr);
+
 }  // namespace darcalim

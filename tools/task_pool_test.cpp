@@ -63,6 +63,24 @@ TEST(TaskPool, RunsEveryTaskOnceAndTellsOfEachOnTheCallingThread) {
   EXPECT_EQ(recorder.calls_from_other_threads, 0);
 }
 
+TEST(TaskPool, EachWorkerRunsOneTaskAtATime) {
+  constexpr std::size_t kTotal = 60;
+  constexpr int kJobs = 3;
+  std::vector<std::atomic<int>> busy(kJobs);
+  std::vector<std::size_t> worker_of(kTotal, kJobs);
+  std::atomic<int> overlaps{0};
+  run_tasks(kTotal, kJobs, [&](std::size_t i, std::size_t worker) {
+    if (worker >= kJobs) return false;
+    if (busy[worker]++ != 0) ++overlaps;
+    worker_of[i] = worker;
+    std::this_thread::yield();
+    --busy[worker];
+    return true;
+  });
+  EXPECT_EQ(overlaps, 0);
+  for (std::size_t i = 0; i < kTotal; ++i) EXPECT_LT(worker_of[i], static_cast<std::size_t>(kJobs)) << i;
+}
+
 TEST(TaskPool, NoTasksStillStartsAndEnds) {
   Recorder recorder;
   run_tasks(
