@@ -31,6 +31,9 @@ void start_boxcox(const TransformationInputs& in, const TransformationOutputs& o
   if (in.zero_flow) {
     out.boxcox_report.clear();  // the report of a run without exponents is empty
     report_zero_flow(in.NSEM, out);
+  } else if (in.known != nullptr) {
+    out.LAMBDA = in.known->LAMBDA;
+    out.LIMBC = in.known->LIMBC;
   } else {
     BOXCOX(in.history.HISTORICO, in.NSEM, in.history.NANOS, out.LAMBDA, out.LIMBC, out.boxcox_report, out.run_report,
            in.boxcox_work);

@@ -14,6 +14,11 @@
 // note, LAMBDA(t) = 1 for every week, and the Box-Cox report, under options 2
 // and 4, is opened and left unwritten. The logarithm of a zero flow is thus
 // never taken.
+// Under options 2 and 4 the exponents may be known already (in.known): a
+// search over the same complete years of the same history chose them in an
+// earlier run (driver/pass_reuse.h). They are then taken as they are, and
+// the Box-Cox report is opened but receives nothing of the search: a caller
+// gives them only to a run whose reports keep nothing.
 // Then, for every option, TRANS builds out.transformed from the history.
 //
 // Failure: BOXCOX stops the run (RunStop) on an unsuitable exponent; the
@@ -32,10 +37,17 @@
 
 namespace darcalim {
 
+// The exponents and bounds of the weeks as a Box-Cox search leaves them.
+struct BoxCoxExponents {
+  Array<double, kMaxWeeks> LAMBDA;
+  Array<double, kMaxWeeks> LIMBC;
+};
+
 // What the preparation reads: the history (stored units), the pass's
 // transformation option and weeks a year, whether the history holds a zero
 // flow, and where the Box-Cox report goes (named after the run report);
-// how the Box-Cox searches of the weeks may be shared out (see BOXCOX).
+// how the Box-Cox searches of the weeks may be shared out (see BOXCOX);
+// the exponents when they are known already (none: searched).
 struct TransformationInputs {
   const FlowHistory& history;
   int TIPOTRANS;
@@ -43,6 +55,7 @@ struct TransformationInputs {
   bool zero_flow;
   const std::filesystem::path& boxcox_report_path;
   PairedWork boxcox_work = one_after_other;
+  const BoxCoxExponents* known = nullptr;
 };
 
 // What it writes: the exponents and bounds of the weeks, the series with

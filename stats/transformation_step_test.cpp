@@ -123,6 +123,28 @@ TEST_P(BoxCox, ChoosesTheExponentsAndWritesTheBoxCoxReport) {
   EXPECT_EQ(folder.console(), "");
 }
 
+// Exponents known from an earlier search are taken as they are, even where
+// a search would choose others, and the search writes nothing.
+TEST_P(BoxCox, TakesKnownExponentsWithoutSearching) {
+  RunInFolder folder;
+  darcalim::Run& run = folder.run();
+  prepare(run, GetParam().option);
+  BoxCoxExponents known;
+  for (int t = 1; t <= kNSEM; ++t) {
+    known.LAMBDA(t) = t % 2 == 0 ? 0.5 : -0.25;
+    known.LIMBC(t) = -1.0 / known.LAMBDA(t);
+  }
+  const std::filesystem::path boxcox_path = run.file("CASO1.BCX");
+  TransformationInputs in{run.history, run.CASO.TIPOTRANS, run.CASO.NSEM, run.zero_flow, boxcox_path};
+  in.known = &known;
+  prepare_transformation(in, {run.LAMBDA, run.LIMBC, run.transformed, run.console, run.run_report, run.boxcox_report});
+  EXPECT_EQ(run.LAMBDA, known.LAMBDA);
+  EXPECT_EQ(run.LIMBC, known.LIMBC);
+  expect_transformed(run, [&known](int t) { return known.LAMBDA(t); });
+  run.boxcox_report.close();
+  EXPECT_EQ(folder.file_text("CASO1.BCX"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Options, BoxCox,
                          ::testing::Values(BoxCoxOption{2, "BC/S.TRANSF."}, BoxCoxOption{4, "BOX & COX   "}));
 
