@@ -2,8 +2,10 @@
 //
 // BM_HindcastOfTheExampleCase: the example case over ten years of weekly
 // forecasts (2000-2009: 520 runs) on two threads, in process, as
-// darcalim-hindcast runs it: each week's case cut into a scratch folder, run,
-// and the folder removed; then the pairs and their scores.
+// darcalim-hindcast runs it: each week's case cut into a scratch folder, run
+// (sharing with the run its thread did before the work that does not depend
+// on the forecast week), and the folder removed; then the pairs and their
+// scores.
 //
 // BM_ShippedCasesWholeAndInSlices: darcalim-hindcast (a process, on two
 // threads) over the shipped cases whose histories hold 2009 (all but s04,

@@ -41,6 +41,8 @@ struct CaseSettings {
   int months = 12;
 
   double ZCONF = 0.0;                 // normal quantile of the confidence level
+
+  bool operator==(const CaseSettings&) const = default;
 };
 
 // Labels of the transformation options 1 to 4, 12 characters.

@@ -11,6 +11,7 @@
 #include "driver/case_file.h"
 #include "driver/history_file.h"
 #include "driver/input_errors.h"
+#include "driver/pass_reuse.h"
 #include "driver/recent_flows.h"
 #include "driver/run_files.h"
 #include "driver/side_task.h"
@@ -133,9 +134,11 @@ void write_report_banner(Run& run) {
 // named after the run report.
 void transform_history(Run& run) {
   const std::filesystem::path boxcox_path = run.file(boxcox_report_name(run.CASO.report_name));
-  const TransformationInputs in{run.history,   run.CASO.TIPOTRANS, run.CASO.NSEM,
-                                run.zero_flow, boxcox_path,        run.threads > 1 ? side_by_side : one_after_other};
+  TransformationInputs in{run.history,   run.CASO.TIPOTRANS, run.CASO.NSEM,
+                          run.zero_flow, boxcox_path,        run.threads > 1 ? side_by_side : one_after_other};
+  if (run.reuse != nullptr) in.known = run.reuse->exponents_for(run);
   prepare_transformation(in, {run.LAMBDA, run.LIMBC, run.transformed, run.console, run.run_report, run.boxcox_report});
+  if (run.reuse != nullptr && in.known == nullptr) run.reuse->keep_exponents(run);
 }
 
 void open_evaluation_files(Run& run) {

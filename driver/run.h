@@ -55,6 +55,8 @@ struct WindowSplitTables {
   std::ostringstream console;
 };
 
+class PassReuse;
+
 struct Run {
   Run(std::filesystem::path working_folder, std::ostream& console_stream, std::ostream& error_stream = std::cerr)
       : folder(std::move(working_folder)), console(console_stream), diagnostics(error_stream) {}
@@ -130,6 +132,10 @@ struct Run {
   OutputFile ranking_report;      // error-ranking report
   RecordFile half_records;        // PREVP.DAT
   RecordFile total_records;       // PREVT.DAT
+
+  // Work kept from earlier runs of the same case at other forecast weeks,
+  // and kept there for later ones (driver/pass_reuse.h); none by default.
+  PassReuse* reuse = nullptr;
 
   // --- work side by side (threads above 1)
   std::unique_ptr<WindowSplitTables> window_split;

@@ -12,6 +12,7 @@
 #include "final_forecast/combined_step.h"
 #include "driver/input_errors.h"
 #include "common/model_catalogue.h"
+#include "driver/pass_reuse.h"
 #include "driver/pass_windows.h"
 #include "driver/run_files.h"
 #include "driver/run_trace.h"
@@ -75,11 +76,14 @@ void run_pass(Run& run) {
   build_windows(run);
   WalkCheckpoint checkpoint;
   checkpoint.year = replay_checkpoint_year(run.CASO, run.history, run.JANELA(kWindows));
-  run_windows(run, checkpoint);
-  combine_half_windows(run.errors, run.models.NMOD, run.CASO.NSEM);
-  write_averaged_statistics(run.run_report, run.models, run.errors, run.CASO.NSEM);
-  rank_and_choose(evaluation_inputs(run), run.errors, run.ranking_report, run.choice);
-  copy_to_joined_tables(run.errors, run.models.NMOD, run.CASO.NSEM, joined_offset(run), run.joined_errors);
+  if (run.reuse == nullptr || !run.reuse->restore_windows(run, checkpoint)) {
+    run_windows(run, checkpoint);
+    combine_half_windows(run.errors, run.models.NMOD, run.CASO.NSEM);
+    write_averaged_statistics(run.run_report, run.models, run.errors, run.CASO.NSEM);
+    rank_and_choose(evaluation_inputs(run), run.errors, run.ranking_report, run.choice);
+    copy_to_joined_tables(run.errors, run.models.NMOD, run.CASO.NSEM, joined_offset(run), run.joined_errors);
+    if (run.reuse != nullptr) run.reuse->keep_windows(run, checkpoint);
+  }
   LeadCheck check;
   std::unique_ptr<SeriesTable> check_flows;
   if (run.CASO.variability_option != 0 && run.PASSO == 1) {

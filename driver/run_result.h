@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/pass_reuse.h"
 #include "driver/run.h"
 #include "driver/run_driver.h"
 
@@ -63,9 +64,12 @@ enum class RunFiles { kWritten, kNone };
 // Runs the case of `folder` on `threads` threads (one by default, as the
 // companion tools run their many runs side by side); the one-line
 // diagnostic of a stop goes to `errors`. The result is the same whether the
-// run writes its files or not.
+// run writes its files or not, and whether it is given `reuse` or not: a
+// run that writes no files takes from it the work of an earlier run of the
+// same case at another forecast week and leaves its own there
+// (driver/pass_reuse.h).
 RunResult run_case(const std::filesystem::path& folder, std::ostream& console, std::ostream& errors, int threads = 1,
-                   RunFiles files = RunFiles::kWritten);
+                   RunFiles files = RunFiles::kWritten, PassReuse* reuse = nullptr);
 
 // The result of a finished run: its end and what its tables hold.
 RunResult run_result(const Run& run, const RunEnd& end);

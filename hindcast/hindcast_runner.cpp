@@ -1,8 +1,12 @@
 #include "hindcast/hindcast_runner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <random>
 #include <sstream>
+
+#include "driver/pass_reuse.h"
 
 namespace darcalim::hindcast {
 
@@ -15,7 +19,7 @@ std::string two_digits(int week) {
   return (week < 10 ? "0" : "") + std::to_string(week);
 }
 
-IssueOutcome run_unit(const HindcastCase& c, HindcastUnit unit, const fs::path& scratch) {
+IssueOutcome run_unit(const HindcastCase& c, HindcastUnit unit, const fs::path& scratch, PassReuse& reuse) {
   IssueOutcome outcome;
   outcome.unit = unit;
   const auto start = Clock::now();
@@ -27,7 +31,7 @@ IssueOutcome run_unit(const HindcastCase& c, HindcastUnit unit, const fs::path& 
     write_cut_case(c, issue, folder);
     std::ostringstream console;
     std::ostringstream errors;
-    outcome.result = run_case(folder, console, errors, 1, RunFiles::kNone);
+    outcome.result = run_case(folder, console, errors, 1, RunFiles::kNone, &reuse);
   } catch (const std::exception& fault) {  // a folder or file that could not be made, no memory
     outcome.result = RunResult{};
     outcome.result.message = std::string("fault of the hindcast: ") + fault.what();
@@ -81,10 +85,14 @@ ScratchRoot::~ScratchRoot() {
 void run_hindcast(const std::vector<HindcastCase>& cases, const std::vector<HindcastUnit>& units, int jobs,
                   const std::filesystem::path& scratch, std::vector<IssueOutcome>& outcomes, TaskProgress* progress) {
   outcomes.assign(units.size(), IssueOutcome{});
+  // Each thread keeps the work its last run shares with the following weeks
+  // of the same case and year, which the units bring in order.
+  std::vector<std::unique_ptr<PassReuse>> reuse(static_cast<std::size_t>(std::max(jobs, 1)));
+  for (auto& kept : reuse) kept = std::make_unique<PassReuse>();
   run_tasks(
       units.size(), jobs,
-      [&](std::size_t i) {
-        outcomes[i] = run_unit(cases[units[i].case_index], units[i], scratch);
+      [&](std::size_t i, std::size_t worker) {
+        outcomes[i] = run_unit(cases[units[i].case_index], units[i], scratch, *reuse[worker]);
         return outcomes[i].result.normal_end();
       },
       progress);

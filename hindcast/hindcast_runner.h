@@ -66,7 +66,10 @@ class ScratchRoot {
 // under `scratch` (removed right after its run) on `jobs` threads, the
 // console discarded, and leaves the outcome of units[i] in outcomes[i] (the
 // vector is resized to match). `progress` hears of each finished unit by its
-// index, once its outcome is in place.
+// index, once its outcome is in place. A run shares with the run its thread
+// did before it the work that does not depend on the forecast week, when
+// both are of the same case and year (driver/pass_reuse.h): the outcomes
+// are those of runs done in full.
 void run_hindcast(const std::vector<HindcastCase>& cases, const std::vector<HindcastUnit>& units, int jobs,
                   const std::filesystem::path& scratch, std::vector<IssueOutcome>& outcomes,
                   TaskProgress* progress = nullptr);
