@@ -95,8 +95,6 @@ bool may_share(const Run& run) {
   return !run.writes_files && run.PASSO == 1 && h.NANOSARQ == h.NANOS + 1 && h.row_of(run.CASO.ANOPREV) == h.NANOSARQ;
 }
 
-bool may_share_windows(const Run& run) { return may_share(run) && !run.combined_marker; }
-
 }  // namespace
 
 struct PassReuse::Exponents {
@@ -144,7 +142,7 @@ void PassReuse::keep_exponents(const Run& run) {
 
 bool PassReuse::restore_windows(Run& run, WalkCheckpoint& checkpoint) {
   pending_windows_.reset();
-  if (!may_share_windows(run)) return false;
+  if (!may_share(run)) return false;
   WorkInputs inputs = window_inputs(run, checkpoint.year);
   if (!windows_ || !(windows_->inputs == inputs)) {
     pending_windows_ = std::make_unique<Windows>();

@@ -30,8 +30,9 @@
 //
 // Only a run that writes no files shares (its reports keep nothing, which
 // would otherwise lack the text of the work not done), and the console does
-// not receive again what that work wrote to it. In a combined run the first
-// pass shares its exponents only. The results of a run are the same whether
+// not receive again what that work wrote to it. The second pass of a
+// combined run, which starts from what the first pass's final forecast
+// left, is always done in full. The results of a run are the same whether
 // it shares or not.
 //
 // A PassReuse holds the work of one case and year at a time: keeping another

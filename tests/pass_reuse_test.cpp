@@ -120,14 +120,13 @@ TEST_P(SharedPassWork, GivesTheResultsOfRunsDoneInFull) {
   // before, where a Box-Cox search chooses them (a combined run's first pass
   // is under option 2; a zero flow in the history leaves the flows
   // untransformed). Every run but the first two of each year takes the
-  // windows unless the run is combined: at week 1 the final forecast
-  // starts its walk a year earlier than at the other weeks.
+  // windows of the first pass: at week 1 the final forecast starts its walk
+  // a year earlier than at the other weeks.
   const int option = std::stoi(c.case_lines.at(3));
   const bool searched = (option == 2 || option == 4 || option == 5) && !has_zero_flow(c, c.last_year - 2);
-  const bool combined = option == 5;
   constexpr int kYears = 2;
   EXPECT_EQ(reuse.exponents_taken(), searched ? runs - kYears : 0);
-  EXPECT_EQ(reuse.windows_taken(), combined ? 0 : runs - 2 * kYears);
+  EXPECT_EQ(reuse.windows_taken(), runs - 2 * kYears);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedCases, SharedPassWork,
