@@ -117,6 +117,25 @@ struct PassReuse::Windows {
   Array<bool, kSeries> checkpoint_holds;
 };
 
+namespace {
+
+// The tables that the windows, the ranking and the joined tables leave, from
+// a run to the work kept or back.
+template <typename From, typename To>
+void copy_window_tables(const From& from, To& to) {
+  to.stats = from.stats;
+  to.params = from.params;
+  to.VARRES = from.VARRES;
+  to.errors = from.errors;
+  to.joined_errors = from.joined_errors;
+  to.simulation = from.simulation;
+  to.percentiles = from.percentiles;
+  to.choice = from.choice;
+  to.variability = from.variability;
+}
+
+}  // namespace
+
 PassReuse::PassReuse() = default;
 PassReuse::~PassReuse() = default;
 
@@ -150,15 +169,7 @@ bool PassReuse::restore_windows(Run& run, WalkCheckpoint& checkpoint) {
     return false;
   }
   const Windows& w = *windows_;
-  run.stats = w.stats;
-  run.params = w.params;
-  run.VARRES = w.VARRES;
-  run.errors = w.errors;
-  run.joined_errors = w.joined_errors;
-  run.simulation = w.simulation;
-  run.percentiles = w.percentiles;
-  run.choice = w.choice;
-  run.variability = w.variability;
+  copy_window_tables(w, run);
   checkpoint.state = w.checkpoint_state ? std::make_unique<WalkState>(*w.checkpoint_state) : nullptr;
   checkpoint.holds = w.checkpoint_holds;
   ++windows_taken_;
@@ -168,15 +179,7 @@ bool PassReuse::restore_windows(Run& run, WalkCheckpoint& checkpoint) {
 void PassReuse::keep_windows(const Run& run, const WalkCheckpoint& checkpoint) {
   if (!pending_windows_) return;
   Windows& kept = *pending_windows_;
-  kept.stats = run.stats;
-  kept.params = run.params;
-  kept.VARRES = run.VARRES;
-  kept.errors = run.errors;
-  kept.joined_errors = run.joined_errors;
-  kept.simulation = run.simulation;
-  kept.percentiles = run.percentiles;
-  kept.choice = run.choice;
-  kept.variability = run.variability;
+  copy_window_tables(run, kept);
   kept.checkpoint_state = checkpoint.state ? std::make_unique<WalkState>(*checkpoint.state) : nullptr;
   kept.checkpoint_holds = checkpoint.holds;
   windows_ = std::move(pending_windows_);

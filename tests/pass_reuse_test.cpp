@@ -5,10 +5,8 @@
 // wherever it may be.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "driver/run_result.h"
 #include "hindcast/cut_case.h"
 #include "hindcast/hindcast_case.h"
+#include "tests/support/same_run_result.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/shipped_cases.h"
 
@@ -26,43 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using hindcast::HindcastCase;
 using hindcast::IssueWeek;
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-void expect_same_number(const std::optional<double>& full, const std::optional<double>& shared, const char* what) {
-  ASSERT_EQ(shared.has_value(), full.has_value()) << what;
-  if (full) {
-    EXPECT_TRUE(same_bits(*shared, *full)) << what << ": " << *shared << " against " << *full;
-  }
-}
-
-void expect_same_result(const RunResult& full, const RunResult& shared) {
-  EXPECT_EQ(shared.state, full.state);
-  EXPECT_EQ(shared.exit_status, full.exit_status);
-  EXPECT_EQ(shared.message, full.message);
-  EXPECT_EQ(shared.station_code, full.station_code);
-  EXPECT_EQ(shared.station_name, full.station_name);
-  EXPECT_EQ(shared.year, full.year);
-  EXPECT_EQ(shared.month, full.month);
-  EXPECT_EQ(shared.week, full.week);
-  EXPECT_TRUE(same_bits(shared.FAC, full.FAC));
-  EXPECT_EQ(shared.confidence_level, full.confidence_level);
-  ASSERT_EQ(shared.leads.size(), full.leads.size());
-  for (std::size_t i = 0; i < full.leads.size(); ++i) {
-    SCOPED_TRACE("lead " + std::to_string(i + 1));
-    const LeadForecast& a = full.leads[i];
-    const LeadForecast& b = shared.leads[i];
-    EXPECT_EQ(b.lead, a.lead);
-    EXPECT_EQ(b.target_week, a.target_week);
-    EXPECT_EQ(b.value_text, a.value_text);
-    EXPECT_EQ(b.lower_text, a.lower_text);
-    EXPECT_EQ(b.upper_text, a.upper_text);
-    expect_same_number(a.value, b.value, "value");
-    expect_same_number(a.lower, b.lower, "lower");
-    expect_same_number(a.upper, b.upper, "upper");
-    EXPECT_EQ(b.model, a.model);
-  }
-}
+using testing::expect_same_result;
 
 // The case cut for `issue` into a new folder under `root` (named after the
 // count of those before it), run without files, with `reuse` or in full.

@@ -13,6 +13,7 @@
 #include "driver/run_result.h"
 #include "tests/support/case_folder.h"
 #include "tests/support/file_text.h"
+#include "tests/support/same_run_result.h"
 #include "tests/support/shipped_cases.h"
 
 namespace darcalim {
@@ -27,32 +28,14 @@ std::map<std::string, std::string> folder_files(const std::filesystem::path& fol
   return files;
 }
 
+using testing::expect_same_result;
+
 RunResult run_in(const CaseFolder& folder, RunFiles files, std::string& console) {
   std::ostringstream out;
   std::ostringstream errors;
   const RunResult result = run_case(folder.path(), out, errors, 1, files);
   console = out.str();
   return result;
-}
-
-void expect_same_result(const RunResult& with_files, const RunResult& without) {
-  EXPECT_EQ(without.state, with_files.state);
-  EXPECT_EQ(without.exit_status, with_files.exit_status);
-  EXPECT_EQ(without.message, with_files.message);
-  EXPECT_EQ(without.station_code, with_files.station_code);
-  EXPECT_EQ(without.year, with_files.year);
-  EXPECT_EQ(without.month, with_files.month);
-  EXPECT_EQ(without.week, with_files.week);
-  ASSERT_EQ(without.leads.size(), with_files.leads.size());
-  for (std::size_t i = 0; i < without.leads.size(); ++i) {
-    const LeadForecast& a = with_files.leads[i];
-    const LeadForecast& b = without.leads[i];
-    EXPECT_EQ(b.target_week, a.target_week);
-    EXPECT_EQ(b.value_text, a.value_text);
-    EXPECT_EQ(b.lower_text, a.lower_text);
-    EXPECT_EQ(b.upper_text, a.upper_text);
-    EXPECT_EQ(b.model, a.model);
-  }
 }
 
 // A case, altered or not, run both ways in two copies.
