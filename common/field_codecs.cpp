@@ -174,7 +174,40 @@ std::uint64_t rounded_fraction(double fraction, int decimals, bool whole_is_odd)
   return (rest > half || (rest == half && odd)) ? scaled + 1 : scaled;
 }
 
-std::size_t exact_fixed_digits(double magnitude, int decimals, char* out, char* end) {
+// The two-digit pairs "00" to "99", for digits written two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// The decimal digits of n, at least `min_digits` of them (zeros in front),
+// written backwards so that they end just before `end`; returns where they
+// begin.
+char* digits_before(char* end, std::uint64_t n, int min_digits) {
+  char* p = end;
+  while (n >= 100) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
+    n /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (n >= 10) {
+    *--p = kDigitPairs[2 * n + 1];
+    *--p = kDigitPairs[2 * n];
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  while (end - p < min_digits) *--p = '0';
+  return p;
+}
+
+// The digits of `magnitude` (below 2^53) with `decimals` decimals (at most
+// kExactDecimals), ending just before `end`; returns where they begin.
+char* exact_fixed_digits_before(double magnitude, int decimals, char* end) {
   std::uint64_t whole = static_cast<std::uint64_t>(magnitude);
   const double fraction = magnitude - static_cast<double>(whole);
   std::uint64_t scaled = rounded_fraction(fraction, decimals, (whole & 1U) != 0);
@@ -182,29 +215,32 @@ std::size_t exact_fixed_digits(double magnitude, int decimals, char* out, char* 
     ++whole;
     scaled = 0;
   }
-  char* p = std::to_chars(out, end, whole).ptr;
+  char* p = end;
   if (decimals > 0) {
-    *p++ = '.';
-    char digits[kExactDecimals + 1];
-    const char* last = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
-    const auto count = static_cast<int>(last - digits);
-    for (int i = count; i < decimals; ++i) *p++ = '0';
-    for (const char* d = digits; d != last; ++d) *p++ = *d;
+    p = digits_before(p, scaled, decimals);
+    *--p = '.';
   }
-  return static_cast<std::size_t>(p - out);
+  return digits_before(p, whole, 1);
 }
 #endif
 
-// The digits of `magnitude` (>= 0, finite) with `decimals` decimals, or 0
-// when they do not fit in the buffer.
-std::size_t fixed_digits(double magnitude, int decimals, char* out, char* end) {
+// Where the digits of a field lie in its buffer: [first, last).
+struct DigitSpan {
+  char* first = nullptr;
+  char* last = nullptr;
+};
+
+// The digits of `magnitude` (>= 0, finite) with `decimals` decimals, inside
+// [out, end), or an empty span when they do not fit.
+DigitSpan fixed_digits(double magnitude, int decimals, char* out, char* end) {
 #if defined(__SIZEOF_INT128__)
   if (magnitude < kExactMagnitude && decimals >= 0 && decimals <= kExactDecimals) {
-    return exact_fixed_digits(magnitude, decimals, out, end);
+    return {exact_fixed_digits_before(magnitude, decimals, end), end};
   }
 #endif
   const auto result = std::to_chars(out, end, magnitude, std::chars_format::fixed, decimals);
-  return result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - out) : 0;
+  if (result.ec != std::errc()) return {};
+  return {out, result.ptr};
 }
 
 }  // namespace
@@ -226,20 +262,21 @@ void append_real(std::string& out, double value, int width, int decimals) {
   }
   // Room for the blanks of a field of up to kBlankRoom columns, a sign, the
   // 309 digits of the largest double, the point and the decimals: the field
-  // is built whole and appended at once.
+  // is built whole and appended at once. The digits end one short of the
+  // buffer's end, leaving room for the point of Fw.0.
   constexpr std::size_t kBlankRoom = 64;
   char buffer[kBlankRoom + 400];
-  char* const digits = buffer + kBlankRoom + 1;
-  const std::size_t count = fixed_digits(magnitude, decimals, digits, buffer + sizeof buffer - 1);
-  if (count == 0) {
+  const DigitSpan digits = fixed_digits(magnitude, decimals, buffer + kBlankRoom + 1, buffer + sizeof buffer - 1);
+  if (digits.first == nullptr) {
     append_stars(out, width);
     return;
   }
-  char* first = digits;
-  char* last = digits + count;
+  char* first = digits.first;
+  char* last = digits.last;
+  const auto count = static_cast<std::size_t>(last - first);
   const bool negative = std::signbit(value);
   // A zero integer part is dropped only when the field has no room for it.
-  if (decimals > 0 && count >= 2 && digits[0] == '0' && digits[1] == '.' &&
+  if (decimals > 0 && count >= 2 && first[0] == '0' && first[1] == '.' &&
       static_cast<int>(count + (negative ? 1 : 0)) > width) {
     ++first;
   }
@@ -251,6 +288,13 @@ void append_real(std::string& out, double value, int width, int decimals) {
     return;
   }
   const auto blanks = static_cast<std::size_t>(width) - length;
+  // The blanks of an ordinary field in one store of kFewBlanks.
+  constexpr std::size_t kFewBlanks = 16;
+  if (blanks <= kFewBlanks && static_cast<std::size_t>(first - buffer) >= kFewBlanks) {
+    std::memcpy(first - kFewBlanks, "                ", kFewBlanks);
+    out.append(first - blanks, static_cast<std::size_t>(width));
+    return;
+  }
   if (blanks <= static_cast<std::size_t>(first - buffer)) {
     first -= blanks;
     std::memset(first, ' ', blanks);
