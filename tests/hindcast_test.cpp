@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -365,10 +366,14 @@ TEST(HindcastCommand, AStopSignalRemovesTheScratchFolder) {
             "1", "--out", prefix.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    // Until the first week's folder is there.
+    // Until the first week's folder is there, with something in it. Other
+    // files may come and go there meanwhile (a sanitizer's runtime keeps one
+    // in TMPDIR for a moment as the program starts): an entry that is gone
+    // by the time it is looked at does not count.
     const auto has_week_folder = [&tmp] {
       for (const auto& root : fs::directory_iterator(tmp)) {
-        if (!fs::is_empty(root.path())) return true;
+        std::error_code gone;
+        if (root.is_directory(gone) && !fs::is_empty(root.path(), gone) && !gone) return true;
       }
       return false;
     };
