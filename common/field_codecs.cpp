@@ -144,36 +144,6 @@ constexpr auto kIntegerPowersOfTen = [] {
   return powers;
 }();
 
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 Wide;
-
-// fraction * 10^decimals (0 <= fraction < 1) rounded to nearest, a tie going
-// to the even neighbour (the parity of the whole part when decimals is 0).
-// The result may reach 10^decimals.
-std::uint64_t rounded_fraction(double fraction, int decimals, bool whole_is_odd) {
-  if (fraction == 0.0) return 0;
-  constexpr int kMantissaBits = 52;
-  constexpr int kExponentBias = 1075;  // fraction = mantissa / 2^(1075 - biased exponent)
-  const auto bits = std::bit_cast<std::uint64_t>(fraction);
-  const int biased = static_cast<int>(bits >> kMantissaBits);
-  std::uint64_t mantissa = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
-  int shift = kExponentBias - 1;  // subnormal
-  if (biased != 0) {
-    mantissa |= std::uint64_t{1} << kMantissaBits;
-    shift = kExponentBias - biased;
-  }
-  // mantissa * 10^19 stays below 2^117: from a shift of 118 on it lies below
-  // half a unit and rounds to 0.
-  constexpr int kBeyondHalf = 118;
-  if (shift >= kBeyondHalf) return 0;
-  const Wide product = static_cast<Wide>(mantissa) * kIntegerPowersOfTen[static_cast<std::size_t>(decimals)];
-  const auto scaled = static_cast<std::uint64_t>(product >> shift);
-  const Wide rest = product - (static_cast<Wide>(scaled) << shift);
-  const Wide half = static_cast<Wide>(1) << (shift - 1);
-  const bool odd = decimals == 0 ? whole_is_odd : (scaled & 1U) != 0;
-  return (rest > half || (rest == half && odd)) ? scaled + 1 : scaled;
-}
-
 // The two-digit pairs "00" to "99", for digits written two at a time.
 constexpr auto kDigitPairs = [] {
   std::array<char, 200> pairs{};
@@ -203,6 +173,36 @@ char* digits_before(char* end, std::uint64_t n, int min_digits) {
   }
   while (end - p < min_digits) *--p = '0';
   return p;
+}
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+
+// fraction * 10^decimals (0 <= fraction < 1) rounded to nearest, a tie going
+// to the even neighbour (the parity of the whole part when decimals is 0).
+// The result may reach 10^decimals.
+std::uint64_t rounded_fraction(double fraction, int decimals, bool whole_is_odd) {
+  if (fraction == 0.0) return 0;
+  constexpr int kMantissaBits = 52;
+  constexpr int kExponentBias = 1075;  // fraction = mantissa / 2^(1075 - biased exponent)
+  const auto bits = std::bit_cast<std::uint64_t>(fraction);
+  const int biased = static_cast<int>(bits >> kMantissaBits);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
+  int shift = kExponentBias - 1;  // subnormal
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << kMantissaBits;
+    shift = kExponentBias - biased;
+  }
+  // mantissa * 10^19 stays below 2^117: from a shift of 118 on it lies below
+  // half a unit and rounds to 0.
+  constexpr int kBeyondHalf = 118;
+  if (shift >= kBeyondHalf) return 0;
+  const Wide product = static_cast<Wide>(mantissa) * kIntegerPowersOfTen[static_cast<std::size_t>(decimals)];
+  const auto scaled = static_cast<std::uint64_t>(product >> shift);
+  const Wide rest = product - (static_cast<Wide>(scaled) << shift);
+  const Wide half = static_cast<Wide>(1) << (shift - 1);
+  const bool odd = decimals == 0 ? whole_is_odd : (scaled & 1U) != 0;
+  return (rest > half || (rest == half && odd)) ? scaled + 1 : scaled;
 }
 
 // The digits of `magnitude` (below 2^53) with `decimals` decimals (at most
@@ -241,6 +241,23 @@ DigitSpan fixed_digits(double magnitude, int decimals, char* out, char* end) {
   const auto result = std::to_chars(out, end, magnitude, std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) return {};
   return {out, result.ptr};
+}
+
+// Iw.m of a field too wide for append_integer's buffer, written piece by piece.
+void append_wide_integer(std::string& out, std::int64_t value, std::uint64_t magnitude, int width, int min_digits) {
+  char digits[24];
+  const char* last = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const auto count = static_cast<int>(last - digits);
+  const int zeros = min_digits > count ? min_digits - count : 0;
+  const int length = (value < 0 ? 1 : 0) + zeros + count;
+  if (length > width) {
+    append_stars(out, width);
+    return;
+  }
+  out.append(static_cast<std::size_t>(width - length), ' ');
+  if (value < 0) out += '-';
+  out.append(static_cast<std::size_t>(zeros), '0');
+  out.append(digits, static_cast<std::size_t>(count));
 }
 
 }  // namespace
@@ -288,9 +305,11 @@ void append_real(std::string& out, double value, int width, int decimals) {
     return;
   }
   const auto blanks = static_cast<std::size_t>(width) - length;
-  // The blanks of an ordinary field in one store of kFewBlanks.
+  // The blanks of an ordinary field in one store of kFewBlanks (the digits
+  // begin at least kBlankRoom bytes into the buffer).
   constexpr std::size_t kFewBlanks = 16;
-  if (blanks <= kFewBlanks && static_cast<std::size_t>(first - buffer) >= kFewBlanks) {
+  static_assert(kFewBlanks < kBlankRoom);
+  if (blanks <= kFewBlanks) {
     std::memcpy(first - kFewBlanks, "                ", kFewBlanks);
     out.append(first - blanks, static_cast<std::size_t>(width));
     return;
@@ -310,19 +329,27 @@ void append_integer(std::string& out, std::int64_t value, int width, int min_dig
     return;
   }
   const auto magnitude = value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char digits[24];
-  const char* last = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  const auto count = static_cast<int>(last - digits);
-  const int zeros = min_digits > count ? min_digits - count : 0;
-  const int length = (value < 0 ? 1 : 0) + zeros + count;
+  // The field is built whole at the end of the buffer and appended at once,
+  // when its width and its zeros in front fit there (any report's do).
+  constexpr int kFieldRoom = 96;
+  constexpr int kMostZerosInFront = 64;  // with a sign and 20 digits, within kFieldRoom
+  if (width > kFieldRoom || min_digits > kMostZerosInFront) {
+    append_wide_integer(out, value, magnitude, width, min_digits);
+    return;
+  }
+  char buffer[kFieldRoom];
+  char* const end = buffer + kFieldRoom;
+  char* first = digits_before(end, magnitude, min_digits);
+  if (value < 0) *--first = '-';
+  const auto length = static_cast<int>(end - first);
   if (length > width) {
     append_stars(out, width);
     return;
   }
-  out.append(static_cast<std::size_t>(width - length), ' ');
-  if (value < 0) out += '-';
-  out.append(static_cast<std::size_t>(zeros), '0');
-  out.append(digits, static_cast<std::size_t>(count));
+  // width <= kFieldRoom: the blanks fit in front of the digits.
+  first -= width - length;
+  std::memset(first, ' ', static_cast<std::size_t>(width - length));
+  out.append(first, static_cast<std::size_t>(width));
 }
 
 void append_text(std::string& out, std::string_view value, int width) {

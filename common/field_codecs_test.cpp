@@ -87,6 +87,46 @@ TEST(RealFieldFormatter, MatchesTheFixedPrecisionReferenceOnRandomValues) {
   }
 }
 
+// Iw.m written the plain way: blanks, the sign, the zeros in front and the
+// digits, stars when they do not fit; blanks alone for a zero with m = 0.
+std::string reference_integer(std::int64_t value, int width, int min_digits) {
+  if (min_digits == 0 && value == 0) return std::string(static_cast<std::size_t>(width), ' ');
+  std::string digits = std::to_string(value);
+  if (value < 0) digits.erase(0, 1);
+  if (static_cast<int>(digits.size()) < min_digits) {
+    digits.insert(0, static_cast<std::size_t>(min_digits) - digits.size(), '0');
+  }
+  const std::string s = (value < 0 ? "-" : "") + digits;
+  if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+TEST(IntegerFieldFormatter, MatchesThePlainWayOnRandomValues) {
+  std::mt19937_64 random(20261213);
+  constexpr int kValues = 200000;
+  int mismatches = 0;
+  std::string written;
+  for (int i = 0; i < kValues && mismatches < 10; ++i) {
+    // Widths and zeros in front past the formatter's buffer too, values of
+    // every length, the extremes of 64 bits among them.
+    const auto width = static_cast<int>(random() % 110);
+    const auto min_digits = static_cast<int>(random() % 80) - 1;
+    const auto bits = static_cast<int>(random() % 64);
+    std::int64_t value = static_cast<std::int64_t>(random() >> (63 - bits));
+    if ((random() & 1U) != 0) value = -value;
+    if (random() % 50 == 0) value = (random() & 1U) != 0 ? INT64_MIN : INT64_MAX;
+    if (random() % 20 == 0) value = 0;
+    written.clear();
+    append_integer(written, value, width, min_digits);
+    const std::string expected = reference_integer(value, width, min_digits);
+    if (written != expected) {
+      ++mismatches;
+      ADD_FAILURE() << value << " I" << width << "." << min_digits << ": \"" << written << "\", expected \""
+                    << expected << "\"";
+    }
+  }
+}
+
 // The appended fields sit after what the buffer held, each exactly its width.
 TEST(FieldAppenders, AppendAfterTheTextBefore) {
   std::string out = "|";
