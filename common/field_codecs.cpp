@@ -1,5 +1,6 @@
 #include "common/field_codecs.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -243,23 +244,6 @@ DigitSpan fixed_digits(double magnitude, int decimals, char* out, char* end) {
   return {out, result.ptr};
 }
 
-// Iw.m of a field too wide for append_integer's buffer, written piece by piece.
-void append_wide_integer(std::string& out, std::int64_t value, std::uint64_t magnitude, int width, int min_digits) {
-  char digits[24];
-  const char* last = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  const auto count = static_cast<int>(last - digits);
-  const int zeros = min_digits > count ? min_digits - count : 0;
-  const int length = (value < 0 ? 1 : 0) + zeros + count;
-  if (length > width) {
-    append_stars(out, width);
-    return;
-  }
-  out.append(static_cast<std::size_t>(width - length), ' ');
-  if (value < 0) out += '-';
-  out.append(static_cast<std::size_t>(zeros), '0');
-  out.append(digits, static_cast<std::size_t>(count));
-}
-
 }  // namespace
 
 void append_real(std::string& out, double value, int width, int decimals) {
@@ -328,17 +312,27 @@ void append_integer(std::string& out, std::int64_t value, int width, int min_dig
     out.append(static_cast<std::size_t>(width), ' ');
     return;
   }
-  const auto magnitude = value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  // The field is built whole at the end of the buffer and appended at once,
-  // when its width and its zeros in front fit there (any report's do).
-  constexpr int kFieldRoom = 96;
-  constexpr int kMostZerosInFront = 64;  // with a sign and 20 digits, within kFieldRoom
-  if (width > kFieldRoom || min_digits > kMostZerosInFront) {
-    append_wide_integer(out, value, magnitude, width, min_digits);
+  // More zeros in front than columns: stars, whatever the value.
+  if (min_digits > width) {
+    append_stars(out, width);
     return;
   }
-  char buffer[kFieldRoom];
-  char* const end = buffer + kFieldRoom;
+  const auto magnitude = value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  // The field is built whole at the end of a buffer and appended at once.
+  // The buffer holds the field's width, and at least a sign, the zeros in
+  // front and the 20 digits of 2^64; it is on the stack for any report's
+  // field, on the heap for a wider one.
+  constexpr int kSignAndDigits = 21;
+  constexpr int kStackRoom = 96;
+  const int room = std::max(width, std::max(min_digits, 0) + kSignAndDigits);
+  char stack_buffer[kStackRoom];
+  std::string wide_buffer;
+  char* buffer = stack_buffer;
+  if (room > kStackRoom) {
+    wide_buffer.resize(static_cast<std::size_t>(room));
+    buffer = wide_buffer.data();
+  }
+  char* const end = buffer + room;
   char* first = digits_before(end, magnitude, min_digits);
   if (value < 0) *--first = '-';
   const auto length = static_cast<int>(end - first);
@@ -346,7 +340,7 @@ void append_integer(std::string& out, std::int64_t value, int width, int min_dig
     append_stars(out, width);
     return;
   }
-  // width <= kFieldRoom: the blanks fit in front of the digits.
+  // room >= width: the blanks fit in front of the digits.
   first -= width - length;
   std::memset(first, ' ', static_cast<std::size_t>(width - length));
   out.append(first, static_cast<std::size_t>(width));
