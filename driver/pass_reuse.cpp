@@ -104,37 +104,10 @@ struct PassReuse::Exponents {
 
 struct PassReuse::Windows {
   WorkInputs inputs;
-  Array<SeriesStatistics, kSeries, kWindows> stats;
-  Array<SeriesParameters, kSeries, kWindows> params;
-  NoiseVariances VARRES;
-  ErrorTables errors;
-  JoinedErrorTables joined_errors;
-  SimulationErrors simulation;
-  PercentileTable percentiles;
-  WeeklyChoice choice;
-  VariabilityState variability;
+  PassWindowTables tables;
   std::unique_ptr<WalkState> checkpoint_state;
   Array<bool, kSeries> checkpoint_holds;
 };
-
-namespace {
-
-// The tables that the windows, the ranking and the joined tables leave, from
-// a run to the work kept or back.
-template <typename From, typename To>
-void copy_window_tables(const From& from, To& to) {
-  to.stats = from.stats;
-  to.params = from.params;
-  to.VARRES = from.VARRES;
-  to.errors = from.errors;
-  to.joined_errors = from.joined_errors;
-  to.simulation = from.simulation;
-  to.percentiles = from.percentiles;
-  to.choice = from.choice;
-  to.variability = from.variability;
-}
-
-}  // namespace
 
 PassReuse::PassReuse() = default;
 PassReuse::~PassReuse() = default;
@@ -169,7 +142,7 @@ bool PassReuse::restore_windows(Run& run, WalkCheckpoint& checkpoint) {
     return false;
   }
   const Windows& w = *windows_;
-  copy_window_tables(w, run);
+  static_cast<PassWindowTables&>(run) = w.tables;
   checkpoint.state = w.checkpoint_state ? std::make_unique<WalkState>(*w.checkpoint_state) : nullptr;
   checkpoint.holds = w.checkpoint_holds;
   ++windows_taken_;
@@ -179,7 +152,7 @@ bool PassReuse::restore_windows(Run& run, WalkCheckpoint& checkpoint) {
 void PassReuse::keep_windows(const Run& run, const WalkCheckpoint& checkpoint) {
   if (!pending_windows_) return;
   Windows& kept = *pending_windows_;
-  copy_window_tables(run, kept);
+  kept.tables = run;
   kept.checkpoint_state = checkpoint.state ? std::make_unique<WalkState>(*checkpoint.state) : nullptr;
   kept.checkpoint_holds = checkpoint.holds;
   windows_ = std::move(pending_windows_);

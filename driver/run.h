@@ -55,9 +55,27 @@ struct WindowSplitTables {
   std::ostringstream console;
 };
 
+// The tables that the windows of a pass, its ranking and its joined error
+// tables leave, which the final forecast reads: a part of the run, apart so
+// that runs sharing their work hand them on as one (driver/pass_reuse.h).
+struct PassWindowTables {
+  // statistics and parameters, by series (1 with, 2 without transformation) and window
+  Array<SeriesStatistics, kSeries, kWindows> stats;
+  Array<SeriesParameters, kSeries, kWindows> params;
+  NoiseVariances VARRES;
+  // evaluation
+  ErrorTables errors;
+  JoinedErrorTables joined_errors;
+  SimulationErrors simulation;
+  PercentileTable percentiles;
+  WeeklyChoice choice;
+  // the limits of the variability check
+  VariabilityState variability;
+};
+
 class PassReuse;
 
-struct Run {
+struct Run : PassWindowTables {
   Run(std::filesystem::path working_folder, std::ostream& console_stream, std::ostream& error_stream = std::cerr)
       : folder(std::move(working_folder)), console(console_stream), diagnostics(error_stream) {}
   Run(const Run&) = delete;
@@ -106,22 +124,11 @@ struct Run {
   Array<double, kMaxWeeks> LIMBC;   // bound of transformed values before the inverse
   SeriesTable transformed;          // the series with transformation
 
-  // --- statistics and parameters, by series (1 with, 2 without transformation) and window
-  Array<SeriesStatistics, kSeries, kWindows> stats;
-  Array<SeriesParameters, kSeries, kWindows> params;
-  NoiseVariances VARRES;
-
-  // --- evaluation
-  ErrorTables errors;
-  JoinedErrorTables joined_errors;
-  SimulationErrors simulation;
-  PercentileTable percentiles;
-  WeeklyChoice choice;
+  // --- statistics, parameters, evaluation and the variability limits: PassWindowTables
 
   // --- final forecast
   PassForecast final_forecast;
   JoinedForecast joined_forecast;
-  VariabilityState variability;
 
   // --- files
   OutputFile forecast_table;      // PREVISAO.DAT
