@@ -192,7 +192,7 @@ namespace {
 
 SeriesWalkData series_data(const Run& run, int s, int c) {
   const SeriesTable& values = s == 1 ? run.transformed : run.history.HISTORICO;
-  return {values, run.stats(s, c), run.params(s, c)};
+  return {run.models, s, values, run.stats(s, c), run.params(s, c)};
 }
 
 }  // namespace

@@ -18,34 +18,69 @@ struct Coefficients {
   double theta = 0.0;
 };
 
-// phi(1..p) from a column of a parameter table (its first index running
-// fastest), and theta after them when the model has one.
-Coefficients column(const double* first, int p, bool with_theta) {
-  return Coefficients{first, with_theta ? first[p] : 0.0};
+// Week t lies in 1..kMaxWeeks: the week's statistics were read with it
+// (SeriesWeek), and every week's column was checked when the step was made.
+Coefficients coefficients_of(const ModelStep& step, int t) {
+  const double* phi = step.coefficients + (t - 1) * step.week_stride;
+  return Coefficients{phi, step.with_theta ? phi[step.order] : 0.0};
 }
 
-Coefficients coefficients_of(const ModelInfo& info, const SeriesParameters& par, int t) {
+// A column of a parameter table with a week index: phi(1..p) (and theta) of
+// week 1 and the distance to the next week's, every week's column checked
+// to lie in the table.
+template <typename Table, typename... Rest>
+void weekly_column(ModelStep& step, const Table& table, int last, Rest... rest) {
+  step.coefficients = &table(1, 1, rest...);
+  static_cast<void>(table(last, kMaxWeeks, rest...));
+  step.week_stride = &table(1, 2, rest...) - step.coefficients;
+}
+
+// The same column every week.
+template <typename Table>
+void fixed_column(ModelStep& step, const Table& table, int last, int p) {
+  step.coefficients = &table(1, p);
+  static_cast<void>(table(last, p));
+}
+
+ModelStep step_of(const ModelInfo& info, const SeriesModels& series, const SeriesParameters& par) {
+  ModelStep step;
+  step.family = info.family;
+  step.order = info.order;
+  step.month_start = info.is_month_start;
+  step.moving_average = info.has_moving_average;
+  step.reference = info.is_periodic ? series.F2 : series.F1;
   const int p = info.order;
   switch (info.family) {
     case ModelFamily::kAr:
-      return column(&par.FIAR(1, p), p, false);
+      fixed_column(step, par.FIAR, p, p);
+      break;
     case ModelFamily::kArma:
-      return column(&par.FIARMA(1, p), p, true);
+      step.with_theta = true;
+      fixed_column(step, par.FIARMA, p + 1, p);
+      break;
     case ModelFamily::kPar:
-      return column(&par.FIPAR(1, t, p, info.grouping), p, false);
+      weekly_column(step, par.FIPAR, p, p, info.grouping);
+      break;
     case ModelFamily::kParRo:
-      return column(&par.FIPARRO(1, t, p), p, false);
+      weekly_column(step, par.FIPARRO, p, p);
+      break;
     case ModelFamily::kParma:
-      return column(&par.FIPARMA(1, t, p, info.grouping), p, true);
+      step.with_theta = true;
+      weekly_column(step, par.FIPARMA, p + 1, p, info.grouping);
+      break;
     case ModelFamily::kParmaRr:
-      return column(&par.FIPARMAR(1, t, p), p, true);
+      step.with_theta = true;
+      weekly_column(step, par.FIPARMAR, p + 1, p);
+      break;
     case ModelFamily::kParmaRo:
-      return column(&par.FIPARMARO(1, t, p), p, true);
+      step.with_theta = true;
+      weekly_column(step, par.FIPARMARO, p + 1, p);
+      break;
     case ModelFamily::kSazonal:
     case ModelFamily::kConstante:
       break;
   }
-  return Coefficients{};
+  return step;
 }
 
 // Everything one week of one series needs. The scale factors
@@ -95,9 +130,9 @@ struct Lags {
 // On the month's first week the observed deviations Z; for a -RO model the
 // month-start lags it keeps, B; otherwise its previous forecast as newest
 // lag before its buffer B(1..3).
-Lags lags_of(const ModelInfo& info, const SeriesWeek& w, double previous_forecast, const double* Z, const double* B) {
+Lags lags_of(const ModelStep& step, const SeriesWeek& w, double previous_forecast, const double* Z, const double* B) {
   if (w.week.first_week) return Lags{Z[0], Z + 1};
-  if (info.is_month_start) return Lags{B[0], B + 1};
+  if (step.month_start) return Lags{B[0], B + 1};
   return Lags{previous_forecast - w.mu_before, B};
 }
 
@@ -123,48 +158,55 @@ double one_week_ahead(const Coefficients& c, int p, const SeriesWeek& w, const d
   return w.mu_t + sum - c.theta * w.scale(false, 1) * innovation;
 }
 
-void forecast_model(const ModelInfo& info, const SeriesWeek& w, const SeriesWalkData& data, const SeriesModels& series,
-                    int m, int s, NoiseVariances& VARRES, WalkState& st) {
+void forecast_model(const ModelStep& step, const SeriesWeek& w, const SeriesStatistics& stats, int m, int s,
+                    NoiseVariances& VARRES, WalkState& st) {
   const int t = w.week.t;
   const int t0 = w.week.t0;
-  if (info.family == ModelFamily::kSazonal) {
+  if (step.family == ModelFamily::kSazonal) {
     st.P(m) = w.mu_t;
-    VARRES(t, m) = data.stats.VARSEM(t);
+    VARRES(t, m) = stats.VARSEM(t);
     return;
   }
-  if (info.family == ModelFamily::kConstante) {
-    st.P(m) = data.stats.MEDGER;
-    VARRES(t, m) = data.stats.VARGER;
+  if (step.family == ModelFamily::kConstante) {
+    st.P(m) = stats.MEDGER;
+    VARRES(t, m) = stats.VARGER;
     return;
   }
   const double* Z = &st.Z(1, s);
   double* B = &st.B(1, m);
-  const Lags lags = lags_of(info, w, st.P(m), Z, B);
-  const int p = info.order;
-  if (w.week.first_year && p >= (info.is_month_start ? t0 : t)) {
+  const Lags lags = lags_of(step, w, st.P(m), Z, B);
+  const int p = step.order;
+  if (w.week.first_year && p >= (step.month_start ? t0 : t)) {
     keep_lags(lags, B);
     st.P(m) = w.week.x;
     st.R(m) = w.week.x;
     return;
   }
-  const Coefficients c = coefficients_of(info, data.params, t);
+  const Coefficients c = coefficients_of(step, t);
   const double innovation = Z[0] - (st.R(m) - w.mu_before);
-  const double sum = lag_sum(c, p, w, info.is_month_start, lags);
+  const double sum = lag_sum(c, p, w, step.month_start, lags);
   keep_lags(lags, B);
   double forecast = w.mu_t + sum;
-  if (info.family == ModelFamily::kParmaRo) {
+  if (step.family == ModelFamily::kParmaRo) {
     if (w.week.first_week) st.a0(p, s) = innovation;
     forecast = forecast - c.theta * w.scale(true, 1) * st.a0(p, s);
-  } else if (info.has_moving_average && w.week.first_week) {
+  } else if (step.moving_average && w.week.first_week) {
     forecast = forecast - c.theta * w.scale(false, 1) * innovation;
   }
-  const int reference = info.is_periodic ? series.F2 : series.F1;
-  if (forecast < 0.0 && reference != m) forecast = st.P(reference);
+  if (forecast < 0.0 && step.reference != m) forecast = st.P(step.reference);
   st.P(m) = forecast;
-  if (info.has_moving_average) st.R(m) = one_week_ahead(c, p, w, Z, innovation);
+  if (step.moving_average) st.R(m) = one_week_ahead(c, p, w, Z, innovation);
 }
 
 }  // namespace
+
+SeriesWalkData::SeriesWalkData(const ModelList& models, int s, const SeriesTable& values,
+                               const SeriesStatistics& statistics, const SeriesParameters& parameters)
+    : series(values), stats(statistics), params(parameters) {
+  if (s > models.series_count) return;
+  const SeriesModels& of_series = models.series(s);
+  for (int m = of_series.first; m <= of_series.last; ++m) steps.push_back(step_of(models.model(m), of_series, params));
+}
 
 void INISP(WalkState& state, int s, int Y, int NSEM, const SeriesWalkData& data) {
   if (Y < 2) {
@@ -179,11 +221,9 @@ void INISP(WalkState& state, int s, int Y, int NSEM, const SeriesWalkData& data)
 void forecast_series_week(const ModelList& models, int s, const SeriesWalkData& data, int NSEM, const StepWeek& week,
                           NoiseVariances& VARRES, WalkState& state) {
   const SeriesWeek w{data.stats, NSEM, week};
-  const SeriesModels& series = models.series(s);
   shift_observed_state(state, s);
-  for (int m = series.first; m <= series.last; ++m) {
-    forecast_model(models.model(m), w, data, series, m, s, VARRES, state);
-  }
+  int m = models.series(s).first;
+  for (const ModelStep& step : data.steps) forecast_model(step, w, data.stats, m++, s, VARRES, state);
 }
 
 void return_to_flows(const ModelList& models, int s, const SeriesStatistics& stats, double LAMBDA, double LIMBC,

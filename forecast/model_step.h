@@ -31,7 +31,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "common/fixed_array.h"
 #include "common/table_sizes.h"
@@ -88,11 +90,37 @@ struct StepWeek {
   double x = 0.0;           // observed value of the week (used by the warm-up)
 };
 
-// What one series contributes to a step.
+// How one model takes its step, read once from the model list and the
+// parameter table when a walk with those parameters begins, rather than
+// looked up for every model of every week: its formula, its order, its
+// reference for negative forecasts, and where its coefficients lie. The
+// coefficients of week t, phi(1..p) then theta, begin at
+// coefficients + (t - 1) * week_stride (a stride of 0 for the models whose
+// coefficients are the same every week); they are read at each step, so
+// that what the table holds then is what the step uses.
+struct ModelStep {
+  ModelFamily family = ModelFamily::kAr;
+  int order = 0;
+  bool month_start = false;     // a -RO model
+  bool moving_average = false;  // updates its one-week-ahead forecast
+  bool with_theta = false;      // its coefficients end with theta
+  int reference = 0;            // F2 for the periodic models, F1 for the others
+  const double* coefficients = nullptr;  // of week 1 (none for SAZONAL and CONSTANTE)
+  std::ptrdiff_t week_stride = 0;
+};
+
+// What one series contributes to a step: its values, the statistics and
+// parameters of the window whose models walk, and the steps of its models,
+// in model order (none when the pass has no series s). The parameter table
+// must outlive the walk.
 struct SeriesWalkData {
-  const SeriesTable& series;         // the values of the series
-  const SeriesStatistics& stats;     // of the window whose parameters are used
+  SeriesWalkData(const ModelList& models, int s, const SeriesTable& values, const SeriesStatistics& statistics,
+                 const SeriesParameters& parameters);
+
+  const SeriesTable& series;
+  const SeriesStatistics& stats;
   const SeriesParameters& params;
+  std::vector<ModelStep> steps;
 };
 
 // INISP: the state of series s at the start of year Y: zero when Y < 2,

@@ -47,7 +47,7 @@ class ModelStep : public ::testing::Test {
     return 1;
   }
 
-  SeriesWalkData data() { return {series(), stats(), params()}; }
+  SeriesWalkData data() { return {models_, 1, series(), stats(), params()}; }
 
   // One week of the walk with the observed value x, as a walk takes it: the
   // step, then the week's deviation becomes Z0.
