@@ -112,7 +112,8 @@ struct ModelStep {
 // What one series contributes to a step: its values, the statistics and
 // parameters of the window whose models walk, and the steps of its models,
 // in model order (none when the pass has no series s). The parameter table
-// must outlive the walk.
+// must outlive the walk. Throws std::out_of_range when a model's order or
+// grouping puts its coefficients outside their table.
 struct SeriesWalkData {
   SeriesWalkData(const ModelList& models, int s, const SeriesTable& values, const SeriesStatistics& statistics,
                  const SeriesParameters& parameters);

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/model_catalogue.h"
@@ -88,6 +90,18 @@ TEST_F(ModelStep, StepOverThePassTakesObservedWeeksFromTheRowOnly) {
   EXPECT_EQ(state().Z0(1), 8.0);
   step_every_series(pass, {kRow, 15, 14, false, false}, VARRES(), state());
   EXPECT_NEAR(P("AR(1)") - mu(15), 2.0, 1e-12);
+}
+
+// A model list whose order or grouping puts a model's coefficients outside
+// their table is refused when the walk's data are made, before any step.
+TEST_F(ModelStep, CoefficientsOutsideTheirTableAreRefusedBeforeTheWalk) {
+  for (const auto& [name, order, grouping] :
+       std::vector<std::tuple<std::string, int, int>>{{"AR(1)", 5, 0}, {"PAR(1)-G4", 1, kGroupings + 1}}) {
+    ModelList broken = models();
+    broken.model(model(name)).order = order;
+    broken.model(model(name)).grouping = grouping;
+    EXPECT_THROW(SeriesWalkData(broken, 1, series(), stats(), params()), std::out_of_range) << name;
+  }
 }
 
 // --- AR(1) over a five-week month ---------------------------------------
