@@ -22,7 +22,7 @@ struct Coefficients {
 // (SeriesWeek), and every week's column was checked when the step was made.
 Coefficients coefficients_of(const ModelStep& step, int t) {
   const double* phi = step.coefficients + (t - 1) * step.week_stride;
-  return Coefficients{phi, step.with_theta ? phi[step.order] : 0.0};
+  return Coefficients{phi, step.moving_average ? phi[step.order] : 0.0};
 }
 
 // A column of a parameter table with a week index: phi(1..p) (and theta) of
@@ -50,31 +50,29 @@ ModelStep step_of(const ModelInfo& info, const SeriesModels& series, const Serie
   step.moving_average = info.has_moving_average;
   step.reference = info.is_periodic ? series.F2 : series.F1;
   const int p = info.order;
+  // The column's last entry: phi(p), or theta after it.
+  const int last = info.has_moving_average ? p + 1 : p;
   switch (info.family) {
     case ModelFamily::kAr:
-      fixed_column(step, par.FIAR, p, p);
+      fixed_column(step, par.FIAR, last, p);
       break;
     case ModelFamily::kArma:
-      step.with_theta = true;
-      fixed_column(step, par.FIARMA, p + 1, p);
+      fixed_column(step, par.FIARMA, last, p);
       break;
     case ModelFamily::kPar:
-      weekly_column(step, par.FIPAR, p, p, info.grouping);
+      weekly_column(step, par.FIPAR, last, p, info.grouping);
       break;
     case ModelFamily::kParRo:
-      weekly_column(step, par.FIPARRO, p, p);
+      weekly_column(step, par.FIPARRO, last, p);
       break;
     case ModelFamily::kParma:
-      step.with_theta = true;
-      weekly_column(step, par.FIPARMA, p + 1, p, info.grouping);
+      weekly_column(step, par.FIPARMA, last, p, info.grouping);
       break;
     case ModelFamily::kParmaRr:
-      step.with_theta = true;
-      weekly_column(step, par.FIPARMAR, p + 1, p);
+      weekly_column(step, par.FIPARMAR, last, p);
       break;
     case ModelFamily::kParmaRo:
-      step.with_theta = true;
-      weekly_column(step, par.FIPARMARO, p + 1, p);
+      weekly_column(step, par.FIPARMARO, last, p);
       break;
     case ModelFamily::kSazonal:
     case ModelFamily::kConstante:

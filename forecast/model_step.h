@@ -102,8 +102,7 @@ struct ModelStep {
   ModelFamily family = ModelFamily::kAr;
   int order = 0;
   bool month_start = false;     // a -RO model
-  bool moving_average = false;  // updates its one-week-ahead forecast
-  bool with_theta = false;      // its coefficients end with theta
+  bool moving_average = false;  // its coefficients end with theta; updates its one-week-ahead forecast
   int reference = 0;            // F2 for the periodic models, F1 for the others
   const double* coefficients = nullptr;  // of week 1 (none for SAZONAL and CONSTANTE)
   std::ptrdiff_t week_stride = 0;
