@@ -94,37 +94,31 @@ bool parse_real_field(std::string_view field, int decimals, double& value) {
 
 namespace {
 
-void append_stars(std::string& out, int width) {
-  out.append(static_cast<std::size_t>(width), '*');
+char* put_stars(char* dest, int width) {
+  const auto n = static_cast<std::size_t>(width);
+  std::memset(dest, '*', n);
+  return dest + n;
 }
 
 // `text` right-aligned in `width` columns; the caller has checked that it fits.
-void append_right_aligned(std::string& out, std::string_view text, int width) {
-  if (static_cast<int>(text.size()) < width) out.append(static_cast<std::size_t>(width) - text.size(), ' ');
-  out.append(text);
+char* put_right_aligned(char* dest, std::string_view text, int width) {
+  const std::size_t blanks = static_cast<std::size_t>(width) - text.size();
+  std::memset(dest, ' ', blanks);
+  std::memcpy(dest + blanks, text.data(), text.size());
+  return dest + width;
 }
 
 // NaN and the infinities, as words when they fit.
-void append_word(std::string& out, double value, int width) {
-  if (std::isnan(value)) {
-    if (width >= 3) {
-      append_right_aligned(out, "NaN", width);
-    } else {
-      append_stars(out, width);
-    }
-    return;
-  }
+char* put_word(char* dest, double value, int width) {
+  if (std::isnan(value)) return width >= 3 ? put_right_aligned(dest, "NaN", width) : put_stars(dest, width);
   const bool negative = std::signbit(value);
-  if (width < 3 || (negative && width < 4)) {
-    append_stars(out, width);
-    return;
-  }
+  if (width < 3 || (negative && width < 4)) return put_stars(dest, width);
   const std::string_view word = (width >= 8 + (negative ? 1 : 0)) ? "Infinity" : "Inf";
   char text[10];
   std::size_t n = 0;
   if (negative) text[n++] = '-';
   for (const char c : word) text[n++] = c;
-  append_right_aligned(out, std::string_view(text, n), width);
+  return put_right_aligned(dest, std::string_view(text, n), width);
 }
 
 // Fixed-point digits of a magnitude, rounded to nearest with ties to even on
@@ -246,11 +240,8 @@ DigitSpan fixed_digits(double magnitude, int decimals, char* out, char* end) {
 
 }  // namespace
 
-void append_real(std::string& out, double value, int width, int decimals) {
-  if (!std::isfinite(value)) {
-    append_word(out, value, width);
-    return;
-  }
+char* put_real(char* dest, double value, int width, int decimals) {
+  if (!std::isfinite(value)) return put_word(dest, value, width);
   // A magnitude of 10^width or more has more digits than the field: its
   // stars come at once, whatever the value (an exploding model writes 1e300).
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -258,20 +249,16 @@ void append_real(std::string& out, double value, int width, int decimals) {
   constexpr int kMaxDecimals = 50;
   const double magnitude = std::fabs(value);
   if ((width >= 0 && width <= 22 && magnitude >= kPowersOfTen[width]) || decimals > kMaxDecimals) {
-    append_stars(out, width);
-    return;
+    return put_stars(dest, width);
   }
-  // Room for the blanks of a field of up to kBlankRoom columns, a sign, the
-  // 309 digits of the largest double, the point and the decimals: the field
-  // is built whole and appended at once. The digits end one short of the
+  // Room in front of the digits for a sign and a few blanks, then the 309
+  // digits of the largest double, the point and the decimals: an ordinary
+  // field is built whole and copied at once. The digits end one short of the
   // buffer's end, leaving room for the point of Fw.0.
   constexpr std::size_t kBlankRoom = 64;
   char buffer[kBlankRoom + 400];
   const DigitSpan digits = fixed_digits(magnitude, decimals, buffer + kBlankRoom + 1, buffer + sizeof buffer - 1);
-  if (digits.first == nullptr) {
-    append_stars(out, width);
-    return;
-  }
+  if (digits.first == nullptr) return put_stars(dest, width);
   char* first = digits.first;
   char* last = digits.last;
   const auto count = static_cast<std::size_t>(last - first);
@@ -284,76 +271,74 @@ void append_real(std::string& out, double value, int width, int decimals) {
   if (negative) *--first = '-';
   if (decimals == 0) *last++ = '.';
   const auto length = static_cast<std::size_t>(last - first);
-  if (static_cast<int>(length) > width) {
-    append_stars(out, width);
-    return;
-  }
+  if (static_cast<int>(length) > width) return put_stars(dest, width);
   const auto blanks = static_cast<std::size_t>(width) - length;
   // The blanks of an ordinary field in one store of kFewBlanks (the digits
-  // begin at least kBlankRoom bytes into the buffer).
+  // begin at least kBlankRoom bytes into the buffer); more are set in place.
   constexpr std::size_t kFewBlanks = 16;
   static_assert(kFewBlanks < kBlankRoom);
   if (blanks <= kFewBlanks) {
     std::memcpy(first - kFewBlanks, "                ", kFewBlanks);
-    out.append(first - blanks, static_cast<std::size_t>(width));
-    return;
+    std::memcpy(dest, first - blanks, static_cast<std::size_t>(width));
+    return dest + width;
   }
-  if (blanks <= static_cast<std::size_t>(first - buffer)) {
-    first -= blanks;
-    std::memset(first, ' ', blanks);
-    out.append(first, static_cast<std::size_t>(width));
-    return;
+  return put_right_aligned(dest, std::string_view(first, length), width);
+}
+
+char* put_integer(char* dest, std::int64_t value, int width, int min_digits) {
+  if (min_digits == 0 && value == 0) {
+    std::memset(dest, ' ', static_cast<std::size_t>(width));
+    return dest + width;
   }
-  append_right_aligned(out, std::string_view(first, length), width);
+  // The digits of the magnitude (at most the 20 of 2^64), then as many zeros
+  // in front as make min_digits, and the sign: stars when they do not fit.
+  constexpr int kMostDigits = 20;
+  char digits[kMostDigits];
+  const auto magnitude = value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const char* first = digits_before(digits + kMostDigits, magnitude, 1);
+  const auto count = static_cast<int>(digits + kMostDigits - first);
+  const int zeros = std::max(min_digits - count, 0);
+  const int sign = value < 0 ? 1 : 0;
+  if (zeros > width || sign + zeros + count > width) return put_stars(dest, width);
+  char* p = dest;
+  const int blanks = width - (sign + zeros + count);
+  std::memset(p, ' ', static_cast<std::size_t>(blanks));
+  p += blanks;
+  if (sign != 0) *p++ = '-';
+  std::memset(p, '0', static_cast<std::size_t>(zeros));
+  p += zeros;
+  std::memcpy(p, first, static_cast<std::size_t>(count));
+  return dest + width;
+}
+
+char* put_text(char* dest, std::string_view value, int width) {
+  if (width > 0 && static_cast<int>(value.size()) < width) return put_right_aligned(dest, value, width);
+  const std::size_t n = width == 0 ? value.size() : static_cast<std::size_t>(width);
+  std::memcpy(dest, value.data(), n);
+  return dest + n;
+}
+
+namespace {
+
+// `columns` more characters at the end of `out`, to be written in place.
+char* grow_by(std::string& out, std::size_t columns) {
+  const std::size_t before = out.size();
+  out.resize(before + columns);
+  return out.data() + before;
+}
+
+}  // namespace
+
+void append_real(std::string& out, double value, int width, int decimals) {
+  put_real(grow_by(out, field_columns(width)), value, width, decimals);
 }
 
 void append_integer(std::string& out, std::int64_t value, int width, int min_digits) {
-  if (min_digits == 0 && value == 0) {
-    out.append(static_cast<std::size_t>(width), ' ');
-    return;
-  }
-  // More zeros in front than columns: stars, whatever the value.
-  if (min_digits > width) {
-    append_stars(out, width);
-    return;
-  }
-  const auto magnitude = value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  // The field is built whole at the end of a buffer and appended at once.
-  // The buffer holds the field's width, and at least a sign, the zeros in
-  // front and the 20 digits of 2^64; it is on the stack for any report's
-  // field, on the heap for a wider one.
-  constexpr int kSignAndDigits = 21;
-  constexpr int kStackRoom = 96;
-  const int room = std::max(width, std::max(min_digits, 0) + kSignAndDigits);
-  char stack_buffer[kStackRoom];
-  std::string wide_buffer;
-  char* buffer = stack_buffer;
-  if (room > kStackRoom) {
-    wide_buffer.resize(static_cast<std::size_t>(room));
-    buffer = wide_buffer.data();
-  }
-  char* const end = buffer + room;
-  char* first = digits_before(end, magnitude, min_digits);
-  if (value < 0) *--first = '-';
-  const auto length = static_cast<int>(end - first);
-  if (length > width) {
-    append_stars(out, width);
-    return;
-  }
-  // room >= width: the blanks fit in front of the digits.
-  first -= width - length;
-  std::memset(first, ' ', static_cast<std::size_t>(width - length));
-  out.append(first, static_cast<std::size_t>(width));
+  put_integer(grow_by(out, field_columns(width)), value, width, min_digits);
 }
 
 void append_text(std::string& out, std::string_view value, int width) {
-  if (width == 0) {
-    out.append(value);
-  } else if (static_cast<int>(value.size()) >= width) {
-    out.append(value.substr(0, static_cast<std::size_t>(width)));
-  } else {
-    append_right_aligned(out, value, width);
-  }
+  put_text(grow_by(out, text_columns(value, width)), value, width);
 }
 
 std::string format_real(double value, int width, int decimals) {

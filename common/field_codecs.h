@@ -12,6 +12,7 @@
 // (E, D) is accepted. A field that is not a number reads as false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,8 +27,20 @@ namespace darcalim {
 using FieldValue = std::variant<std::int64_t, double, std::string>;
 using FieldValues = std::vector<FieldValue>;
 
-// The fields appended to `out`, with no string of their own: Fw.d and Iw
-// append exactly w characters, Aw w characters and A the text whole.
+// The columns a field takes: w for Fw.d, Iw and Aw (w >= 0), the text's
+// length for A.
+constexpr std::size_t field_columns(int width) { return static_cast<std::size_t>(width); }
+constexpr std::size_t text_columns(std::string_view value, int width) {
+  return width == 0 ? value.size() : field_columns(width);
+}
+
+// The fields written at `dest`, which has room for the columns they take;
+// each returns the end of what it wrote.
+char* put_real(char* dest, double value, int width, int decimals);
+char* put_integer(char* dest, std::int64_t value, int width, int min_digits = -1);
+char* put_text(char* dest, std::string_view value, int width);
+
+// The same fields appended to `out`, with no string of their own.
 void append_real(std::string& out, double value, int width, int decimals);
 void append_integer(std::string& out, std::int64_t value, int width, int min_digits = -1);
 void append_text(std::string& out, std::string_view value, int width);

@@ -1,5 +1,7 @@
 #include "common/layout.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +22,7 @@ Layout::Layout(std::string_view notation) {
   steps_ = std::move(expanded.steps);
   reversion_ = expanded.reversion;
   data_steps_ = count_data_steps();
+  pass_columns_ = count_pass_columns();
   // Values left at the end of a pass go on from the reversion point: without
   // a data field after it, a write would never end.
   bool reversion_has_data = false;
@@ -27,6 +30,24 @@ Layout::Layout(std::string_view notation) {
   if (data_steps_per_pass() > 0 && !reversion_has_data) {
     throw std::invalid_argument("layout \"" + std::string(notation) + "\": its last group holds no data field");
   }
+}
+
+std::size_t Layout::count_pass_columns() const {
+  std::size_t n = 1;  // the end of the last line
+  for (const Step& s : steps_) {
+    switch (s.kind) {
+      case Kind::kLiteral:
+        n += s.text.size();
+        break;
+      case Kind::kNewLine:
+        n += 1;
+        break;
+      default:
+        n += static_cast<std::size_t>(s.width);
+        break;
+    }
+  }
+  return n;
 }
 
 int Layout::count_data_steps() const {
@@ -77,27 +98,45 @@ using Step = layout_detail::Step;
 using Kind = Step::Kind;
 
 // Writing: lines are appended to `out` as they are built, each field
-// formatted in place; the walk ends when the values run out.
+// formatted in place; the walk ends when the values run out. `out` is
+// lengthened ahead of the writing (room()) and cut back to what was written
+// when the walk ends (finish()), so that a field is written straight into
+// the text, with no string operation of its own.
 struct Writer {
   const FieldValues& values;
   const std::size_t value_count;
   std::string& out;
-  std::size_t line_start = 0;  // where the current line begins in `out`
+  const std::size_t pass_columns;  // what one pass writes at most, beside A texts
+  std::size_t length;              // of the text written in `out`
+  std::size_t line_start;          // where the current line begins in `out`
   std::size_t column = 0;
   std::size_t next = 0;
 
-  Writer(const FieldValues& v, std::string& text)
-      : values(v), value_count(v.size()), out(text), line_start(text.size()) {}
+  Writer(const FieldValues& v, std::string& text, std::size_t passes, std::size_t columns_per_pass)
+      : values(v), value_count(v.size()), out(text), pass_columns(columns_per_pass), length(text.size()),
+        line_start(text.size()) {
+    out.resize(length + passes * pass_columns);
+  }
+
+  // Where the next `columns` characters go, `out` lengthened when short.
+  char* room(std::size_t columns) {
+    if (out.size() - length < columns) out.resize(length + columns + pass_columns);
+    return out.data() + length;
+  }
+  void finish() { out.resize(length); }
 
   // The blanks of the nX before a literal or a field.
   void move_to_column() {
-    const std::size_t written = out.size() - line_start;
-    if (written < column) out.append(column - written, ' ');
+    const std::size_t written = length - line_start;
+    if (written >= column) return;
+    const std::size_t blanks = column - written;
+    std::memset(room(blanks), ' ', blanks);
+    length += blanks;
   }
-  void column_reached() { column = out.size() - line_start; }
+  void column_reached() { column = length - line_start; }
   void end_line() {
-    out += '\n';
-    line_start = out.size();
+    *room(1) = '\n';
+    line_start = ++length;
     column = 0;
   }
 
@@ -108,7 +147,8 @@ struct Writer {
   }
   bool literal(const Step& step) {
     move_to_column();
-    out += step.text;
+    std::memcpy(room(step.text.size()), step.text.data(), step.text.size());
+    length += step.text.size();
     column_reached();
     return true;
   }
@@ -127,15 +167,21 @@ struct Writer {
     if (step.kind == Kind::kInteger) {
       const auto* i = std::get_if<std::int64_t>(&v);
       if (i == nullptr) throw std::logic_error(value_kind_error("I"));
-      append_integer(out, *i, step.width, step.has_min ? step.digits : -1);
+      const std::size_t columns = field_columns(step.width);
+      put_integer(room(columns), *i, step.width, step.has_min ? step.digits : -1);
+      length += columns;
     } else if (step.kind == Kind::kReal) {
       const auto* d = std::get_if<double>(&v);
       if (d == nullptr) throw std::logic_error(value_kind_error("F"));
-      append_real(out, *d, step.width, step.digits);
+      const std::size_t columns = field_columns(step.width);
+      put_real(room(columns), *d, step.width, step.digits);
+      length += columns;
     } else {
       const auto* t = std::get_if<std::string>(&v);
       if (t == nullptr) throw std::logic_error(value_kind_error("A"));
-      append_text(out, *t, step.width);
+      const std::size_t columns = text_columns(*t, step.width);
+      put_text(room(columns), *t, step.width);
+      length += columns;
     }
     column_reached();
     return true;
@@ -252,9 +298,15 @@ void Layout::append(std::string& out, const FieldValues& values) const {
     throw std::logic_error("layout without fields given values");
   }
   const std::size_t length_before = out.size();
-  Writer writer(values, out);
+  // Room for every pass the values take, so that an ordinary record
+  // lengthens `out` once; the text of an A field without a width may need
+  // more.
+  const auto fields = static_cast<std::size_t>(data_steps_per_pass());
+  const std::size_t passes = fields == 0 ? 1 : std::max<std::size_t>((values.size() + fields - 1) / fields, 1);
   try {
+    Writer writer(values, out, passes, pass_columns_);
     walk(writer);
+    writer.finish();
   } catch (...) {
     out.resize(length_before);
     throw;

@@ -103,6 +103,9 @@ class Layout {
   }
   int data_steps_per_pass() const { return data_steps_; }
   int count_data_steps() const;
+  // Columns of one pass of the steps: its literals, blanks, field widths and
+  // line ends (an A field without a width counted as none).
+  std::size_t count_pass_columns() const;
   // Walks the steps, pass after pass from the reversion point, until the
   // visitor stops (see layout.cpp).
   template <typename Visitor>
@@ -111,6 +114,7 @@ class Layout {
   std::vector<Step> steps_;     // the layout expanded for one full pass
   std::size_t reversion_ = 0;   // first step of the last outermost group
   int data_steps_ = 0;          // fields of one pass
+  std::size_t pass_columns_ = 0;  // columns of one pass (count_pass_columns)
 };
 
 }  // namespace darcalim

@@ -17,7 +17,7 @@ using I = std::int64_t;
 struct WriteCase {
   const char* layout;
   V values;
-  const char* expected;
+  std::string expected;
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.layout; }
@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string("SEMANA"), std::string("AR(1)         "), std::string("TPARMA(1;1)-RO")},
                   "    SEMANA        AR(1)           TPARMA(1;1)-RO\n"},
         WriteCase{"(A4,A)", {std::string("ABCDEFG"), std::string("\f")}, "ABCD\f\n"},
+        // A text far longer than the rest of the line, on every pass.
+        WriteCase{"(1X,A,I2)", {std::string(300, 'x'), I{5}, std::string(200, 'y'), I{6}},
+                  " " + std::string(300, 'x') + " 5\n " + std::string(200, 'y') + " 6\n"},
         WriteCase{"(1X,15A4)", {std::string("ABCD"), std::string("EF  ")}, " ABCDEF  \n"},
         WriteCase{"(I8,1X,A70)", {I{1}, std::string(80, ' ')},
                   "       1                                                                       \n"},
@@ -142,6 +145,10 @@ TEST(LayoutNotation, MalformedLayoutsAreRejected) {
 TEST(LayoutWriteKinds, AValueOfTheWrongKindIsAProgramFault) {
   EXPECT_THROW(Layout("(I3)").write({1.5}), std::logic_error);
   EXPECT_THROW(Layout("('X')").write({I{1}}), std::logic_error);
+  // The text before the record stays as it was, with nothing after it.
+  std::string out = "kept\n";
+  EXPECT_THROW(Layout("(F8.3,/,A,I3)").append(out, {1.5, std::string(100, 'a'), 2.5}), std::logic_error);
+  EXPECT_EQ(out, "kept\n");
 }
 
 // ------------------------------------------------------------------ reading
