@@ -1,8 +1,12 @@
 #include "driver/case_file.h"
 
+#include <sys/stat.h>
+
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
-#include <system_error>
 
 #include "common/file_access.h"
 #include "common/run_stop.h"
@@ -113,11 +117,34 @@ void read_optional_lines(CaseSettings& c, InputFile& file) {
 
 // ------------------------------------------------------- output names --
 
-bool same_file(const std::filesystem::path& folder, const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(file_in(folder, a), file_in(folder, b), ec) && !ec;
-}
+// The files that the names of a case stand for in the working folder, each
+// name looked up once: two names are the same file when they are equal or
+// lead to one existing file (a link, another spelling of the name).
+class FolderFiles {
+ public:
+  explicit FolderFiles(const std::filesystem::path& folder) : folder_(folder) {}
+
+  bool same(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    const std::optional<Identity> first = identity(a);
+    const std::optional<Identity> second = identity(b);
+    return first.has_value() && first == second;
+  }
+
+ private:
+  using Identity = std::pair<dev_t, ino_t>;
+
+  // The file `name` leads to, or nothing when there is none.
+  std::optional<Identity> identity(const std::string& name) {
+    const auto [known, added] = identities_.try_emplace(name);
+    struct stat st {};
+    if (added && ::stat(file_in(folder_, name).c_str(), &st) == 0) known->second = Identity{st.st_dev, st.st_ino};
+    return known->second;
+  }
+
+  std::filesystem::path folder_;
+  std::map<std::string, std::optional<Identity>> identities_;
+};
 
 // Why `name` cannot be the name of a file that the run writes, or "" when it
 // can: it must be a plain file name of the working folder, and nothing but a
@@ -171,7 +198,7 @@ const InputItem& name_item(int line) {
 
 // Every output named in the case is a plain name that no other file of the
 // run has: not an input, not a fixed output, not another output of the case.
-void check_output_names(const std::filesystem::path& folder, const CaseSettings& c) {
+void check_output_names(const std::filesystem::path& folder, FolderFiles& files, const CaseSettings& c) {
   const std::vector<RunFileName> inputs = case_inputs(c);
   std::vector<RunFileName> taken = fixed_outputs();
   for (const RunFileName& output : case_outputs(c)) {
@@ -179,22 +206,22 @@ void check_output_names(const std::filesystem::path& folder, const CaseSettings&
     if (!fault.empty()) refuse_name(c, output, fault);
     if (output.name == kCaseIndexFileName) refuse_name(c, output, "is the name of an input file of the run");
     for (const RunFileName& input : inputs) {
-      if (!input.name.empty() && same_file(folder, output.name, input.name)) {
+      if (!input.name.empty() && files.same(output.name, input.name)) {
         refuse_name(c, output, "is the name of an input file of the run");
       }
     }
     for (const RunFileName& earlier : taken) {
-      if (same_file(folder, output.name, earlier.name)) refuse_name(c, output, "is also the name of " + other(earlier));
+      if (files.same(output.name, earlier.name)) refuse_name(c, output, "is also the name of " + other(earlier));
     }
     taken.push_back(output);
   }
 }
 
 // An input named like a fixed output would be written over by the run.
-void check_input_names(const std::filesystem::path& folder, const CaseSettings& c) {
+void check_input_names(FolderFiles& files, const CaseSettings& c) {
   for (const RunFileName& input : case_inputs(c)) {
     for (const RunFileName& output : fixed_outputs()) {
-      if (input.name.empty() || !same_file(folder, input.name, output.name)) continue;
+      if (input.name.empty() || !files.same(input.name, output.name)) continue;
       const bool in_index = input.line == 0;
       refuse_input(in_index ? kCaseIndexFileName : c.case_file_name, in_index ? 1 : input.line, name_item(input.line),
                    "NOME DE ARQUIVO DE ENTRADA INVALIDO '" + printable(input.name) + "'",
@@ -222,8 +249,9 @@ CaseSettings read_case_settings(const std::filesystem::path& folder, CaseDataFil
   c.case_file_name = case_file.name;
   read_lines_1_to_14(c, case_file.file);
   read_optional_lines(c, case_file.file);
-  check_input_names(folder, c);
-  check_output_names(folder, c);
+  FolderFiles files(folder);
+  check_input_names(files, c);
+  check_output_names(folder, files, c);
   return c;
 }
 
