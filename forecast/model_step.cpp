@@ -140,14 +140,28 @@ void keep_lags(const Lags& lags, double* B) {
   B[0] = lags.newest;
 }
 
-// sum over j = 1..p of phi_j * c(t, base - j) * v_j, base t or t0.
-double lag_sum(const Coefficients& c, int p, const SeriesWeek& w, bool from_month_start, const Lags& v) {
-  const double* scale = from_month_start ? w.scale_t0 : w.scale_t;
+// The sum of an order known when compiled: its loop is unrolled, the terms
+// added in the same order.
+template <int P>
+double lag_sum_of_order(const double* phi, const double* scale, const Lags& v) {
   double sum = 0.0;
-  if (p == 0) return sum;
-  sum += c.phi[0] * scale[0] * v.newest;
-  for (int j = 1; j < p; ++j) sum += c.phi[j] * scale[j] * v.older[j - 1];
+  sum += phi[0] * scale[0] * v.newest;
+  for (int j = 1; j < P; ++j) sum += phi[j] * scale[j] * v.older[j - 1];
   return sum;
+}
+
+// sum over j = 1..p of phi_j * c(t, base - j) * v_j, base t or t0, added
+// from j = 1 on (0 for p = 0); p is at most kNP.
+double lag_sum(const Coefficients& c, int p, const SeriesWeek& w, bool from_month_start, const Lags& v) {
+  static_assert(kNP == 4, "one case for each order");
+  const double* scale = from_month_start ? w.scale_t0 : w.scale_t;
+  switch (p) {
+    case 0: return 0.0;
+    case 1: return lag_sum_of_order<1>(c.phi, scale, v);
+    case 2: return lag_sum_of_order<2>(c.phi, scale, v);
+    case 3: return lag_sum_of_order<3>(c.phi, scale, v);
+    default: return lag_sum_of_order<kNP>(c.phi, scale, v);
+  }
 }
 
 // The one-week-ahead forecast of week t from the observed deviations Z.
