@@ -103,6 +103,8 @@ using Kind = Step::Kind;
 // when the walk ends (finish()), so that a field is written straight into
 // the text, with no string operation of its own.
 struct Writer {
+  static constexpr std::size_t kFewBlanks = 16;
+
   const FieldValues& values;
   const std::size_t value_count;
   std::string& out;
@@ -115,7 +117,7 @@ struct Writer {
   Writer(const FieldValues& v, std::string& text, std::size_t passes, std::size_t columns_per_pass)
       : values(v), value_count(v.size()), out(text), pass_columns(columns_per_pass), length(text.size()),
         line_start(text.size()) {
-    out.resize(length + passes * pass_columns);
+    out.resize(length + passes * pass_columns + kFewBlanks);
   }
 
   // Where the next `columns` characters go, `out` lengthened when short.
@@ -125,12 +127,19 @@ struct Writer {
   }
   void finish() { out.resize(length); }
 
-  // The blanks of the nX before a literal or a field.
+  // The blanks of the nX before a literal or a field; a few of them in one
+  // store of kFewBlanks, whose excess the next item writes over or finish()
+  // cuts.
   void move_to_column() {
     const std::size_t written = length - line_start;
     if (written >= column) return;
     const std::size_t blanks = column - written;
-    std::memset(room(blanks), ' ', blanks);
+    char* at = room(std::max(blanks, kFewBlanks));
+    if (blanks <= kFewBlanks) {
+      std::memcpy(at, "                ", kFewBlanks);
+    } else {
+      std::memset(at, ' ', blanks);
+    }
     length += blanks;
   }
   void column_reached() { column = length - line_start; }
