@@ -151,8 +151,11 @@ double lag_sum_of_order(const double* phi, const double* scale, const Lags& v) {
 }
 
 // sum over j = 1..p of phi_j * c(t, base - j) * v_j, base t or t0, added
-// from j = 1 on (0 for p = 0); p is at most kNP.
-double lag_sum(const Coefficients& c, int p, const SeriesWeek& w, bool from_month_start, const Lags& v) {
+// from j = 1 on (0 for p = 0); p is at most kNP. Made part of each model's
+// step, where its order is dispatched among the other branches of the
+// step, rather than called once for each model and week.
+[[gnu::always_inline]] inline double lag_sum(const Coefficients& c, int p, const SeriesWeek& w, bool from_month_start,
+                                             const Lags& v) {
   static_assert(kNP == 4, "one case for each order");
   const double* scale = from_month_start ? w.scale_t0 : w.scale_t;
   switch (p) {
