@@ -134,8 +134,11 @@ void write_report_banner(Run& run) {
 // named after the run report.
 void transform_history(Run& run) {
   const std::filesystem::path boxcox_path = run.file(boxcox_report_name(run.CASO.report_name));
+  const PairedWork beside_the_helper = [&run](const Work& first, const Work& second) {
+    side_by_side(run.helper_thread(), first, second);
+  };
   TransformationInputs in{run.history,   run.CASO.TIPOTRANS, run.CASO.NSEM,
-                          run.zero_flow, boxcox_path,        run.threads > 1 ? side_by_side : one_after_other};
+                          run.zero_flow, boxcox_path,        run.threads > 1 ? beside_the_helper : one_after_other};
   if (run.reuse != nullptr) in.known = run.reuse->exponents_for(run);
   prepare_transformation(in, {run.LAMBDA, run.LIMBC, run.transformed, run.console, run.run_report, run.boxcox_report});
   if (run.reuse != nullptr && in.known == nullptr) run.reuse->keep_exponents(run);

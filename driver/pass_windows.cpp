@@ -142,7 +142,7 @@ void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint
   bool inherited_limits = false;
   const WindowSink first_two{run.run_report, run.console, side.VARRES, side.percentiles, side.variability};
   const WindowSink third{side.report, side.console, run.VARRES, run.percentiles, run.variability, &inherited_limits};
-  SideTask window3([&] { run_window(run, third, flows, kWindows, checkpoint); });
+  SideTask window3(run.helper_thread(), [&] { run_window(run, third, flows, kWindows, checkpoint); });
   try {
     run_window(run, first_two, flows, 1, checkpoint);
     run_window(run, first_two, flows, 2, checkpoint);

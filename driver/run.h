@@ -11,8 +11,8 @@
 // they persist from the first pass of a combined run to the second.
 //
 // `threads` is how many threads the run may use (1 unless the caller says
-// otherwise; see run_threads.h); the tables that work on a second thread
-// needs are made at its first use and kept for the rest of the run.
+// otherwise; see run_threads.h); the second thread and the tables that work
+// on it needs are made at their first use and kept for the rest of the run.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +39,7 @@
 #include "common/series_table.h"
 #include "common/variability_tables.h"
 #include "common/week_groupings.h"
+#include "common/helper_thread.h"
 
 namespace darcalim {
 
@@ -146,6 +147,13 @@ struct Run : PassWindowTables {
 
   // --- work side by side (threads above 1)
   std::unique_ptr<WindowSplitTables> window_split;
+  // The thread beside the run's own, made at its first use; the last
+  // member, so that it ends before the tables its work refers to go.
+  std::unique_ptr<HelperThread> helper;
+  HelperThread& helper_thread() {
+    if (!helper) helper = std::make_unique<HelperThread>();
+    return *helper;
+  }
 };
 
 }  // namespace darcalim

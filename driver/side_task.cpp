@@ -4,26 +4,17 @@
 
 namespace darcalim {
 
-SideTask::SideTask(std::function<void()> work)
-    : thread_([this, work = std::move(work)] {
-        try {
-          work();
-        } catch (...) {
-          fault_ = std::current_exception();
-        }
-      }) {}
+SideTask::SideTask(HelperThread& helper, Work work) : helper_(helper) { helper_.start(std::move(work)); }
 
-SideTask::~SideTask() {
-  if (thread_.joinable()) thread_.join();
-}
+SideTask::~SideTask() { wait(); }
 
 std::exception_ptr SideTask::wait() {
-  if (thread_.joinable()) thread_.join();
+  if (!std::exchange(waited_, true)) fault_ = helper_.wait();
   return fault_;
 }
 
-void side_by_side(const Work& first, const Work& second) {
-  SideTask beside(second);
+void side_by_side(HelperThread& helper, const Work& first, const Work& second) {
+  SideTask beside(helper, second);
   std::exception_ptr fault;
   try {
     first();
