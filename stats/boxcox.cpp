@@ -1,5 +1,6 @@
 #include "stats/boxcox.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,19 +70,20 @@ void BOXCOX(const SeriesTable& X, int NSEM, int NANOS, Array<double, kMaxWeeks>&
       "/ / '*** A TRANSFORMACAO BOX-COX NAO E APROPRIADA PARA ESTE CASO. USE OUTRA TRANSFORMACAO ***'");
   Array<double, kMaxWeeks> skewness;
   Array<bool, kMaxWeeks> start_found;
-  // The weeks do not depend on one another: the odd ones and the even ones
-  // are searched as two pieces of work, each week with its text (none for a
-  // report that keeps nothing), then written in order.
+  // The weeks do not depend on one another: two pieces of work take them in
+  // turn, each week searched with its text (none for a report that keeps
+  // nothing), then written in order.
   std::vector<SearchedWeek> weeks(static_cast<std::size_t>(NSEM > 0 ? NSEM : 0));
   const bool with_text = !boxcox_report.keeps_nothing();
-  const auto search_weeks = [&](int first_week) {
-    for (int w = first_week; w <= NSEM; w += 2) {
+  std::atomic<int> next_week{1};
+  const auto search_weeks = [&] {
+    for (int w = next_week.fetch_add(1); w <= NSEM; w = next_week.fetch_add(1)) {
       SearchedWeek& week = weeks[static_cast<std::size_t>(w - 1)];
       week.search = search_boxcox_week(X, w, NANOS);
       if (with_text) week.text = week_text(w, week.search);
     }
   };
-  pair([&] { search_weeks(1); }, [&] { search_weeks(2); });
+  pair(search_weeks, search_weeks);
   boxcox_report.write_text(report_title());
   for (int w = 1; w <= NSEM; ++w) {
     const SearchedWeek& week = weeks[static_cast<std::size_t>(w - 1)];

@@ -7,9 +7,11 @@
 // new start of pass 1) its "APROXIMACAO" header, and one line per trial
 // exponent followed by an empty line. Then the summary table, week by week:
 // the row of the week (week, LAMBDA, skewness), and LAMBDA(w) and, for an
-// exponent other than 0, LIMBC(w) are set. The searches of the odd weeks
-// and of the even weeks go to `pair` as two pieces of work (side by side
-// when it runs them so); the report is the same either way.
+// exponent other than 0, LIMBC(w) are set. The searches go to `pair` as two
+// pieces of work that take the weeks in turn, each the next week not yet
+// taken (side by side when it runs them so, the one that starts first
+// taking more weeks when the other starts late); the report is the same
+// whichever piece searches a week.
 //
 // Failure: after the row of a week whose exponent is above 4.0, or whose
 // search could not start below zero skewness, the run report receives
