@@ -146,10 +146,17 @@ void ORDENLIMOD(const LimitOrderingInputs& in, int LEAD, int WEEK, float QANT, i
   }
   inside.insert(inside.end(), outside.begin(), outside.end());
   out.reordered(LEAD) = std::move(inside);
-  out.report.close();
-  out.report.open(in.report_path, OutputFile::Mode::kRewrite);
-  if (LEAD == kLeads) write_report(src, out);
-  out.report.close();
+  // The report opened anew once for the six leads: what the driver wrote is
+  // passed on and a missing file created at lead 1; an opening at each later
+  // lead would find the file so and leave it so.
+  if (LEAD == 1 || !out.report.is_open() || out.report.path() != in.report_path) {
+    out.report.close();
+    out.report.open(in.report_path, OutputFile::Mode::kRewrite);
+  }
+  if (LEAD == kLeads) {
+    write_report(src, out);
+    out.report.close();
+  }
 }
 
 }  // namespace darcalim

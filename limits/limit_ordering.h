@@ -8,9 +8,11 @@
 // layout of the error-ranking report: the overall and monthly rankings, and
 // for each week of each month either its ordinary section or, for the target
 // weeks of the six leads (not wrapped past the end of the year), the
-// re-ordered list with the line " MELHOR MODELO APOS LIMITES, ". Every call
+// re-ordered list with the line " MELHOR MODELO APOS LIMITES, ". The call of
+// lead 1 (and any call that finds the report closed or open elsewhere)
 // closes the report's connection and reopens it for rewriting at
-// in.report_path; only lead 6 writes, and closes it again.
+// in.report_path; the connection then stays open until lead 6 writes and
+// closes it, as if each lead had closed and reopened it.
 //
 // Failure: a report that cannot be opened or written stops the run
 // (RunStop, from OutputFile).
