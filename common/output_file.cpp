@@ -207,6 +207,16 @@ void OutputFile::close_and_delete() {
   std::filesystem::remove(path_, ec);
 }
 
+void write_over(const std::filesystem::path& path, std::string_view text) {
+  errno = 0;
+  OpenedFile opened = open_for_writing(path, WriteAccess::kWrite);
+  if (!opened.fd.valid()) stop_cannot_write(path, opened.refusal);
+  errno = 0;
+  if (!write_all_at(opened.fd.get(), text, 0)) stop_cannot_write(path);
+  if (opened.size > text.size() && !set_length(opened.fd.get(), text.size())) stop_cannot_write(path);
+  if (!opened.fd.close()) stop_cannot_write(path);
+}
+
 void write_record(std::ostream& out, const Layout& layout, const FieldValues& values) {
   out << layout.write(values);
 }

@@ -118,6 +118,14 @@ class OutputFile {
   std::string last_line_;  // last line with text of what the system has received
 };
 
+// Replaces the whole content of the file at `path` (created when absent) by
+// `text`: written over the old content from its start, and the file then
+// cut to the length of `text` when it was longer, so that a reader finds it
+// whole at every moment and never empty (a state file rewritten at every
+// event). A file that cannot be opened or written stops the run (RunStop)
+// as any output does.
+void write_over(const std::filesystem::path& path, std::string_view text);
+
 // Writes a record through a layout to a stream (the console).
 void write_record(std::ostream& out, const Layout& layout, const FieldValues& values = {});
 

@@ -137,6 +137,28 @@ TEST(OutputFile, WithdrawTakesBackTheLastAppend) {
 // Something other than a regular file named like an output is refused in
 // either mode, without waiting on it and without writing through it: a
 // link's target is neither written nor created.
+// Whatever the file held (nothing, a shorter, a longer text), it holds the
+// new text alone; a FIFO under its name is refused, not waited on.
+TEST(WriteOver, LeavesTheNewTextAloneWhateverTheFileHeld) {
+  const std::string line = "       1" + std::string(71, ' ') + "\n";
+  for (const char* before : {static_cast<const char*>(nullptr), "       0\n", "an older and much longer state file\n"}) {
+    ScratchFolder folder;
+    const auto path = folder.path() / "RUNSTATE.DAT";
+    if (before != nullptr) std::ofstream(path) << before << std::string(before[0] == 'a' ? 100 : 0, 'x');
+    write_over(path, line);
+    EXPECT_EQ(file_text(path), line) << (before ? before : "absent");
+  }
+  ScratchFolder folder;
+  const auto path = folder.path() / "RUNSTATE.DAT";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  try {
+    write_over(path, line);
+    FAIL() << "no stop";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.diagnostic(), "RUNSTATE.DAT: cannot be written (a FIFO has its name)");
+  }
+}
+
 struct Irregular {
   const char* name;
   std::function<void(const std::filesystem::path& at, const std::filesystem::path& outside)> make;

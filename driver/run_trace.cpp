@@ -12,23 +12,18 @@ std::string event_line(int code, const std::string& text) {
   return kLine.write({std::int64_t{code}, text});
 }
 
-void write_event(const Run& run, const std::string& file_name, OutputFile::Mode mode, int code,
-                 const std::string& text) {
+}  // namespace
+
+void POSTRACE(const Run& run, const std::string& file_name, int code, const std::string& text) {
   if (!run.writes_files) return;
   OutputFile file;
-  file.open(run.file(file_name), mode);
+  file.open(run.file(file_name), OutputFile::Mode::kAppend);
   file.write_text(event_line(code, text));
   file.close();
 }
 
-}  // namespace
-
-void POSTRACE(const Run& run, const std::string& file_name, int code, const std::string& text) {
-  write_event(run, file_name, OutputFile::Mode::kAppend, code, text);
-}
-
 void POSTSTAT(const Run& run, const std::string& file_name, int code, const std::string& text) {
-  write_event(run, file_name, OutputFile::Mode::kRewrite, code, text);
+  if (run.writes_files) write_over(run.file(file_name), event_line(code, text));
 }
 
 void post_event(const Run& run, int code) {
