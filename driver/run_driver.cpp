@@ -16,6 +16,7 @@
 #include "driver/pass_windows.h"
 #include "driver/run_files.h"
 #include "driver/run_trace.h"
+#include "driver/side_task.h"
 #include "evaluation/error_analysis.h"
 #include "evaluation/error_reports.h"
 #include "final_forecast/final_forecast.h"
@@ -62,6 +63,30 @@ void final_forecast(Run& run, const LeadCheck& check, const WalkCheckpoint& chec
   FPREV(in, {run.VARRES, run.final_forecast, run.joined_forecast, run.forecast_table}, check);
 }
 
+// The averaged statistics of the run report, then the weekly ranking and
+// choice with the error-ranking report. They read the joined half windows
+// and write apart: on a run of two threads the ranking goes on the helper
+// beside the statistics, its report text kept in memory and passed to the
+// error-ranking report once the statistics are written, so that the files
+// receive what one thread writes, in its order.
+void report_and_rank(Run& run) {
+  const auto rank = [&run](OutputFile& ranking_report) {
+    rank_and_choose(evaluation_inputs(run), run.errors, ranking_report, run.choice);
+  };
+  const auto write_statistics = [&run] {
+    write_averaged_statistics(run.run_report, run.models, run.errors, run.CASO.NSEM);
+  };
+  if (run.threads == 1 || run.ranking_report.keeps_nothing()) {
+    write_statistics();
+    rank(run.ranking_report);
+    return;
+  }
+  OutputFile ranking_text;
+  ranking_text.open_in_memory();
+  side_by_side(run.helper_thread(), write_statistics, [&] { rank(ranking_text); });
+  ranking_text.move_text_to(run.ranking_report);
+}
+
 void run_pass(Run& run) {
   NOMEMODELOS(run.names);
   run.forecast_table.open(run.file(kForecastTableFileName), OutputFile::Mode::kRewrite);
@@ -79,8 +104,7 @@ void run_pass(Run& run) {
   if (run.reuse == nullptr || !run.reuse->restore_windows(run, checkpoint)) {
     run_windows(run, checkpoint);
     combine_half_windows(run.errors, run.models.NMOD, run.CASO.NSEM);
-    write_averaged_statistics(run.run_report, run.models, run.errors, run.CASO.NSEM);
-    rank_and_choose(evaluation_inputs(run), run.errors, run.ranking_report, run.choice);
+    report_and_rank(run);
     copy_to_joined_tables(run.errors, run.models.NMOD, run.CASO.NSEM, joined_offset(run), run.joined_errors);
     if (run.reuse != nullptr) run.reuse->keep_windows(run, checkpoint);
   }
@@ -103,12 +127,22 @@ std::array<OutputFile*, 6> output_files(Run& run) {
 // Every output file is closed before the end code is written, so that a
 // failed last write stops the run instead of passing unseen; the appended
 // files stay open for the run's records.
+// On a run of two threads the record files are closed (their records
+// written) on the helper beside the reports: a stop of the reports' closing
+// still comes first, and the records reach their files either way (a record
+// file left open writes them when the run ends).
 void close_run_files(Run& run) {
-  for (OutputFile* file : {&run.forecast_table, &run.run_report, &run.boxcox_report, &run.ranking_report}) {
-    file->close();
-  }
-  run.half_records.close();
-  run.total_records.close();
+  const Work close_reports = [&run] {
+    for (OutputFile* file : {&run.forecast_table, &run.run_report, &run.boxcox_report, &run.ranking_report}) {
+      file->close();
+    }
+  };
+  const Work close_records = [&run] {
+    run.half_records.close();
+    run.total_records.close();
+  };
+  if (run.threads == 1) return one_after_other(close_reports, close_records);
+  side_by_side(run.helper_thread(), close_reports, close_records);
 }
 
 // The forecast record and, with the variability option, the model-file
