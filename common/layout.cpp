@@ -23,6 +23,7 @@ Layout::Layout(std::string_view notation) {
   reversion_ = expanded.reversion;
   data_steps_ = count_data_steps();
   pass_columns_ = count_pass_columns();
+  compile_writing();
   // Values left at the end of a pass go on from the reversion point: without
   // a data field after it, a write would never end.
   bool reversion_has_data = false;
@@ -50,20 +51,54 @@ std::size_t Layout::count_pass_columns() const {
   return n;
 }
 
+// The blanks of an nX appear only when something is written after it on
+// its line, and every literal and field ends at the column it reached: the
+// blanks before an item are those of the nX steps since the item before it
+// on its line, known once for all. A pass that goes on from the reversion
+// point starts a new line there, so the first item after that point has the
+// blanks of the nX steps between the point and itself.
+void Layout::compile_writing() {
+  std::size_t blanks = 0;
+  std::size_t blanks_from_reversion = 0;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    if (i == reversion_) {
+      item_reversion_ = items_.size();
+      blanks_from_reversion = 0;
+    }
+    const Step& step = steps_[i];
+    if (step.kind == Kind::kSkip) {
+      blanks += static_cast<std::size_t>(step.width);
+      blanks_from_reversion += static_cast<std::size_t>(step.width);
+      continue;
+    }
+    items_.push_back({i, blanks, blanks_from_reversion});
+    blanks = 0;
+    blanks_from_reversion = 0;
+  }
+  if (reversion_ >= steps_.size()) item_reversion_ = items_.size();
+  for (std::size_t i = reversion_; i < steps_.size(); ++i) reversion_data_steps_ += is_data(steps_[i]) ? 1U : 0U;
+}
+
+std::size_t Layout::passes_of(std::size_t values) const {
+  const auto fields = static_cast<std::size_t>(data_steps_);
+  if (values <= fields || reversion_data_steps_ == 0) return 1;
+  return 1 + (values - fields + reversion_data_steps_ - 1) / reversion_data_steps_;
+}
+
 int Layout::count_data_steps() const {
   int n = 0;
   for (const Step& s : steps_) n += is_data(s) ? 1 : 0;
   return n;
 }
 
-// The one walk of the steps that writing and reading share. A visitor
+// The one walk of the steps that both readers share. A visitor
 // answers more() (go on at all), end_of_pass() (the steps ran out: go on from
 // the reversion point?), literal(), skip(), new_line() and field(); all but
 // skip() stop the walk by answering false.
 template <typename Visitor>
 void Layout::walk(Visitor& visitor) const {
   // The count read once: size() divides by the size of a step, which is
-  // not a power of two (the Writer keeps its count of values alike).
+  // not a power of two.
   const std::size_t step_count = steps_.size();
   std::size_t pos = 0;
   while (visitor.more()) {
@@ -96,106 +131,6 @@ namespace {
 
 using Step = layout_detail::Step;
 using Kind = Step::Kind;
-
-// Writing: lines are appended to `out` as they are built, each field
-// formatted in place; the walk ends when the values run out. `out` is
-// lengthened ahead of the writing (room()) and cut back to what was written
-// when the walk ends (finish()), so that a field is written straight into
-// the text, with no string operation of its own.
-struct Writer {
-  static constexpr std::size_t kFewBlanks = 16;
-
-  const FieldValues& values;
-  const std::size_t value_count;
-  std::string& out;
-  const std::size_t pass_columns;  // what one pass writes at most, beside A texts
-  std::size_t length;              // of the text written in `out`
-  std::size_t line_start;          // where the current line begins in `out`
-  std::size_t column = 0;
-  std::size_t next = 0;
-
-  Writer(const FieldValues& v, std::string& text, std::size_t passes, std::size_t columns_per_pass)
-      : values(v), value_count(v.size()), out(text), pass_columns(columns_per_pass), length(text.size()),
-        line_start(text.size()) {
-    out.resize(length + passes * pass_columns + kFewBlanks);
-  }
-
-  // Where the next `columns` characters go, `out` lengthened when short.
-  char* room(std::size_t columns) {
-    if (out.size() - length < columns) out.resize(length + columns + pass_columns);
-    return out.data() + length;
-  }
-  void finish() { out.resize(length); }
-
-  // The blanks of the nX before a literal or a field; a few of them in one
-  // store of kFewBlanks, whose excess the next item writes over or finish()
-  // cuts.
-  void move_to_column() {
-    const std::size_t written = length - line_start;
-    if (written >= column) return;
-    const std::size_t blanks = column - written;
-    char* at = room(std::max(blanks, kFewBlanks));
-    if (blanks <= kFewBlanks) {
-      std::memcpy(at, "                ", kFewBlanks);
-    } else {
-      std::memset(at, ' ', blanks);
-    }
-    length += blanks;
-  }
-  void column_reached() { column = length - line_start; }
-  void end_line() {
-    *room(1) = '\n';
-    line_start = ++length;
-    column = 0;
-  }
-
-  bool more() const { return true; }
-  bool end_of_pass() {
-    end_line();
-    return next < value_count;
-  }
-  bool literal(const Step& step) {
-    move_to_column();
-    std::memcpy(room(step.text.size()), step.text.data(), step.text.size());
-    length += step.text.size();
-    column_reached();
-    return true;
-  }
-  void skip(const Step& step) { column += static_cast<std::size_t>(step.width); }
-  bool new_line() {
-    end_line();
-    return true;
-  }
-  bool field(const Step& step) {
-    if (next == value_count) {
-      end_line();
-      return false;
-    }
-    const FieldValue& v = values[next++];
-    move_to_column();
-    if (step.kind == Kind::kInteger) {
-      const auto* i = std::get_if<std::int64_t>(&v);
-      if (i == nullptr) throw std::logic_error(value_kind_error("I"));
-      const std::size_t columns = field_columns(step.width);
-      put_integer(room(columns), *i, step.width, step.has_min ? step.digits : -1);
-      length += columns;
-    } else if (step.kind == Kind::kReal) {
-      const auto* d = std::get_if<double>(&v);
-      if (d == nullptr) throw std::logic_error(value_kind_error("F"));
-      const std::size_t columns = field_columns(step.width);
-      put_real(room(columns), *d, step.width, step.digits);
-      length += columns;
-    } else {
-      const auto* t = std::get_if<std::string>(&v);
-      if (t == nullptr) throw std::logic_error(value_kind_error("A"));
-      const std::size_t columns = text_columns(*t, step.width);
-      put_text(room(columns), *t, step.width);
-      length += columns;
-    }
-    column_reached();
-    return true;
-  }
-};
 
 // The record being read and the column reached in it: what both readers
 // share.
@@ -302,24 +237,86 @@ std::string Layout::write(const FieldValues& values) const {
   return out;
 }
 
+namespace {
+
+// Blanks written in one store when they are this few or fewer; the text
+// keeps this much room after what it holds, and the next item or the end of
+// the write covers the excess.
+constexpr std::size_t kFewBlanks = 16;
+
+// `count` blanks at `at`.
+void put_blanks(char* at, std::size_t count) {
+  if (count <= kFewBlanks) {
+    std::memcpy(at, "                ", kFewBlanks);
+  } else {
+    std::memset(at, ' ', count);
+  }
+}
+
+}  // namespace
+
 void Layout::append(std::string& out, const FieldValues& values) const {
   if (!values.empty() && data_steps_per_pass() == 0) {
     throw std::logic_error("layout without fields given values");
   }
   const std::size_t length_before = out.size();
-  // Room for every pass the values take, so that an ordinary record
-  // lengthens `out` once; the text of an A field without a width may need
-  // more.
-  const auto fields = static_cast<std::size_t>(data_steps_per_pass());
-  const std::size_t passes = fields == 0 ? 1 : std::max<std::size_t>((values.size() + fields - 1) / fields, 1);
+  // Room for every pass the values take, and the few blanks of one store
+  // after them, so that an ordinary record lengthens `out` once; the text of
+  // an A field without a width lengthens it by its own length.
+  out.resize(length_before + passes_of(values.size()) * pass_columns_ + kFewBlanks);
+  std::size_t length = length_before;
+  const std::size_t value_count = values.size();
+  const std::size_t item_count = items_.size();
+  std::size_t next = 0;
   try {
-    Writer writer(values, out, passes, pass_columns_);
-    walk(writer);
-    writer.finish();
+    std::size_t first = 0;
+    for (bool reverted = false;; reverted = true) {
+      for (std::size_t k = first; k < item_count; ++k) {
+        const WriteItem& item = items_[k];
+        const Step& step = steps_[item.step];
+        if (step.kind == Kind::kNewLine) {
+          out[length++] = '\n';
+          continue;
+        }
+        if (step.kind != Kind::kLiteral && next == value_count) {
+          out[length++] = '\n';
+          out.resize(length);
+          return;
+        }
+        const std::size_t blanks = reverted && k == first ? item.blanks_from_reversion : item.blanks;
+        put_blanks(out.data() + length, blanks);
+        length += blanks;
+        if (step.kind == Kind::kLiteral) {
+          std::memcpy(out.data() + length, step.text.data(), step.text.size());
+          length += step.text.size();
+          continue;
+        }
+        const FieldValue& v = values[next++];
+        if (step.kind == Kind::kReal) {
+          const auto* d = std::get_if<double>(&v);
+          if (d == nullptr) throw std::logic_error(value_kind_error("F"));
+          length = static_cast<std::size_t>(put_real(out.data() + length, *d, step.width, step.digits) - out.data());
+        } else if (step.kind == Kind::kInteger) {
+          const auto* i = std::get_if<std::int64_t>(&v);
+          if (i == nullptr) throw std::logic_error(value_kind_error("I"));
+          const int min_digits = step.has_min ? step.digits : -1;
+          length = static_cast<std::size_t>(put_integer(out.data() + length, *i, step.width, min_digits) - out.data());
+        } else {
+          const auto* t = std::get_if<std::string>(&v);
+          if (t == nullptr) throw std::logic_error(value_kind_error("A"));
+          if (step.width == 0) out.resize(out.size() + t->size());
+          length = static_cast<std::size_t>(put_text(out.data() + length, *t, step.width) - out.data());
+        }
+      }
+      out[length++] = '\n';
+      if (next == value_count) break;
+      first = item_reversion_;
+    }
   } catch (...) {
     out.resize(length_before);
     throw;
   }
+  out.resize(length);
 }
 
 ReadOutcome Layout::read(LineSource& source, int count, FieldValues& out) const {

@@ -111,10 +111,25 @@ class Layout {
   template <typename Visitor>
   void walk(Visitor& visitor) const;
 
+  // The literals, fields and line ends of the steps, in order, each with the
+  // blanks before it (see compile_writing in layout.cpp): what writing walks.
+  struct WriteItem {
+    std::size_t step;                   // its index in steps_
+    std::size_t blanks;                 // the nX steps just before it on its line
+    std::size_t blanks_from_reversion;  // those after the reversion point, for a pass that goes on there
+  };
+  void compile_writing();
+  // The passes a write of `values` values takes: the first over every step,
+  // the others from the reversion point.
+  std::size_t passes_of(std::size_t values) const;
+
   std::vector<Step> steps_;     // the layout expanded for one full pass
   std::size_t reversion_ = 0;   // first step of the last outermost group
   int data_steps_ = 0;          // fields of one pass
   std::size_t pass_columns_ = 0;  // columns of one pass (count_pass_columns)
+  std::vector<WriteItem> items_;
+  std::size_t item_reversion_ = 0;  // first item at or after the reversion point
+  std::size_t reversion_data_steps_ = 0;  // fields from the reversion point on
 };
 
 }  // namespace darcalim

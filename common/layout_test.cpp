@@ -68,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Single bytes pass through literals untouched.
         WriteCase{"(8X,'\xE6',7X,'\xE5')", {}, "        \xE6       \xE5\n"}));
 
+// Values left over take the last group again as often as they need, each
+// pass a line of its own, however much shorter than the first pass.
+TEST(LayoutWrite, ValuesLeftOverTakeTheGroupAsOftenAsTheyNeed) {
+  V values{I{7}};
+  std::string expected = "7";
+  for (int i = 0; i < 40; ++i) {
+    values.emplace_back(1.5);
+    expected += " 1.5\n";
+  }
+  EXPECT_EQ(Layout("(I1,(F4.1))").write(values), expected);
+}
+
 struct RealCase {
   double value;
   int width;
