@@ -4,7 +4,7 @@
 // same to the byte and, after a normal end, every table the same to the bit.
 // The variants are those where work goes side by side (one pass; a combined
 // run; each with the variability check) and those where it must give way:
-// window 1 stops while window 3 has run on its thread; the first pass of a
+// window 1 or window 2 stops while window 3 has run on its thread; the first pass of a
 // combined run stops; the first variability limits of window 3 or of the
 // second pass are none they drew, so that they are those left before.
 #include <gtest/gtest.h>
@@ -41,6 +41,12 @@ void combined(const FaultyCase& c) { c.set_line(FaultyCase::kCase, 4, "5"); }
 // window 1 stops on a week of zero variance, window 3 does not.
 void constant_first_week_in_first_half(const FaultyCase& c) {
   for (int row = 1; row <= 29; ++row) c.set_flow(3 + 6 * (row - 1), 1, "    100.");
+}
+
+// The same in the second half (rows 30..59): window 2 stops, after window 1
+// has ended, whose statistics sections are made apart from its other text.
+void constant_first_week_in_second_half(const FaultyCase& c) {
+  for (int row = 30; row <= 59; ++row) c.set_flow(3 + 6 * (row - 1), 1, "    100.");
 }
 
 // A weekly percentile file whose upper percentile of week 1 is above 100:
@@ -165,6 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const FaultyCase& c) {
                                 c.set_line(FaultyCase::kCase, 4, "0");
                                 constant_first_week_in_first_half(c);
+                              }},
+                      Variant{"WindowTwoStops",
+                              [](const FaultyCase& c) {
+                                c.set_line(FaultyCase::kCase, 4, "0");
+                                constant_first_week_in_second_half(c);
                               }},
                       Variant{"FirstPassStops",
                               [](const FaultyCase& c) {
