@@ -16,6 +16,46 @@ double stored_forecast(const ModelList& models, const WalkState& state, int m) {
   return models.transformed(m) ? state.A(m) : state.P(m);
 }
 
+// Squared errors of the display forecasts by model and week, a week's
+// models side by side.
+using WeekSquares = Array<double, kMaxPassModels, kMaxWeeks>;
+
+// Whether the series' models, one after the other, are the pass's models
+// 1..NMOD, as the model list numbers them.
+bool series_cover_the_models(const ModelList& models) {
+  int next = 1;
+  for (int s = 1; s <= models.series_count; ++s) {
+    if (models.series(s).first != next) return false;
+    next = models.series(s).last + 1;
+  }
+  return next == models.NMOD + 1;
+}
+
+// A week of a walk that no clamp adjusts, in one sweep over the models of
+// each series (which cover the pass's models): the squared error of each
+// display forecast against the observed display flow O, and the forecast in
+// the stored units of the history in the week's record.
+void score_and_record(const ModelList& models, const WalkState& state, double FAC, double O, int t,
+                      WeekSquares& squares, std::array<double, kMaxPassModels>& record) {
+  for (int s = 1; s <= models.series_count; ++s) {
+    const SeriesModels& series = models.series(s);
+    if (series.last < series.first) continue;
+    const ModelValues& forecasts = series.transformed ? state.A : state.P;
+    const double* stored = &forecasts(series.first);
+    double* week_squares = &squares(series.first, t);
+    double* recorded = &record[static_cast<std::size_t>(series.first - 1)];
+    const int count = series.last - series.first + 1;
+    // Both tables checked at the series' last model: the sweep stays inside them.
+    (void)forecasts(series.last);
+    (void)squares(series.last, t);
+    for (int i = 0; i < count; ++i) {
+      const double e = display_value(stored[i], FAC) - O;
+      week_squares[i] += e * e;
+      recorded[i] = stored[i];
+    }
+  }
+}
+
 }  // namespace
 
 void SIMPREV(const SimulationInputs& in, int c, const Window& eval, const SimulationOutputs& out,
@@ -30,11 +70,13 @@ void SIMPREV(const SimulationInputs& in, int c, const Window& eval, const Simula
   SimulationErrors& simulation = out.errors;
   auto state = std::make_unique<WalkState>();
   for (int s = 1; s <= models.series_count; ++s) INISP(*state, s, eval.first, NSEM, pass.of(s));
-  Array<double, kMaxWeeks, kMaxPassModels> squares;
+  WeekSquares squares;
   ModelValues D;
   std::array<double, kMaxPassModels> record{};
   int record_number = 0;
   out.records.reserve(eval.years() * NSEM);
+  const bool clamped = option == 1 && clamp;
+  const bool in_one_sweep = !clamped && series_cover_the_models(models);
   Array<bool, kSeries> moved;  // the clamp moved a forecast that the series' walk carries on
   for (int Y = eval.first; Y <= eval.last; ++Y) {
     for (int M = 1; M <= kMonths; ++M) {
@@ -42,11 +84,17 @@ void SIMPREV(const SimulationInputs& in, int c, const Window& eval, const Simula
       for (int t = t0; t <= months.INIPER(M + 1) - 1; ++t) {
         step_every_series(pass, {Y, t, t0, t == t0, true}, out.VARRES, *state);
         const double O = display_value(in.history(Y, t), FAC);
-        for (int m = 1; m <= NMOD; ++m) D(m) = display_value(stored_forecast(models, *state, m), FAC);
         if (option == 1 || option == 2) {
           if (record_number == 0 && read_percentiles) read_percentiles();
         }
-        if (option == 1 && clamp) {
+        ++record_number;
+        if (in_one_sweep) {
+          score_and_record(models, *state, FAC, O, t, squares, record);
+          out.records.write(record_number, std::span<const double>(record.data(), static_cast<std::size_t>(NMOD)));
+          continue;
+        }
+        for (int m = 1; m <= NMOD; ++m) D(m) = display_value(stored_forecast(models, *state, m), FAC);
+        if (clamped) {
           ModelValues adjusted = D;
           clamp(c, Y, t, adjusted);
           for (int m = 1; m <= NMOD; ++m) {
@@ -62,9 +110,8 @@ void SIMPREV(const SimulationInputs& in, int c, const Window& eval, const Simula
         }
         for (int m = 1; m <= NMOD; ++m) {
           const double e = D(m) - O;
-          squares(t, m) += e * e;
+          squares(m, t) += e * e;
         }
-        ++record_number;
         for (int m = 1; m <= NMOD; ++m) record[static_cast<std::size_t>(m - 1)] = stored_forecast(models, *state, m);
         out.records.write(record_number, std::span<const double>(record.data(), static_cast<std::size_t>(NMOD)));
       }
@@ -76,7 +123,7 @@ void SIMPREV(const SimulationInputs& in, int c, const Window& eval, const Simula
   }
   const double years = eval.years();
   for (int m = 1; m <= NMOD; ++m) {
-    for (int t = 1; t <= NSEM; ++t) simulation.RQMSEM(c, t, m) = std::sqrt(squares(t, m) / years);
+    for (int t = 1; t <= NSEM; ++t) simulation.RQMSEM(c, t, m) = std::sqrt(squares(m, t) / years);
   }
   if (c != 2) return;
   for (int t = 1; t <= NSEM; ++t) {
