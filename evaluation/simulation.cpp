@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <span>
+#include <stdexcept>
 
 #include "common/flow_history.h"
 #include "forecast/model_step.h"
@@ -11,30 +12,25 @@ namespace darcalim {
 
 namespace {
 
-// The forecast of model m in the stored units of the history.
-double stored_forecast(const ModelList& models, const WalkState& state, int m) {
-  return models.transformed(m) ? state.A(m) : state.P(m);
-}
-
 // Squared errors of the display forecasts by model and week, a week's
 // models side by side.
 using WeekSquares = Array<double, kMaxPassModels, kMaxWeeks>;
 
-// Whether the series' models, one after the other, are the pass's models
-// 1..NMOD, as the model list numbers them.
-bool series_cover_the_models(const ModelList& models) {
+// The series' models, one after the other, are the pass's models 1..NMOD,
+// as the model list numbers them: the sweeps below go series by series.
+void require_series_cover_the_models(const ModelList& models) {
   int next = 1;
   for (int s = 1; s <= models.series_count; ++s) {
-    if (models.series(s).first != next) return false;
+    if (models.series(s).first != next) throw std::logic_error("a model list whose series leave out models");
     next = models.series(s).last + 1;
   }
-  return next == models.NMOD + 1;
+  if (next != models.NMOD + 1) throw std::logic_error("a model list whose series leave out models");
 }
 
 // A week of a walk that no clamp adjusts, in one sweep over the models of
-// each series (which cover the pass's models): the squared error of each
-// display forecast against the observed display flow O, and the forecast in
-// the stored units of the history in the week's record.
+// each series: the squared error of each display forecast against the
+// observed display flow O, and the forecast in the stored units of the
+// history in the week's record.
 void score_and_record(const ModelList& models, const WalkState& state, double FAC, double O, int t,
                       WeekSquares& squares, std::array<double, kMaxPassModels>& record) {
   for (int s = 1; s <= models.series_count; ++s) {
@@ -52,6 +48,39 @@ void score_and_record(const ModelList& models, const WalkState& state, double FA
       const double e = display_value(stored[i], FAC) - O;
       week_squares[i] += e * e;
       recorded[i] = stored[i];
+    }
+  }
+}
+
+// The display forecasts D of a week, series by series.
+void display_forecasts(const ModelList& models, const WalkState& state, double FAC, ModelValues& D) {
+  for (int s = 1; s <= models.series_count; ++s) {
+    const SeriesModels& series = models.series(s);
+    const ModelValues& forecasts = series.transformed ? state.A : state.P;
+    for (int m = series.first; m <= series.last; ++m) D(m) = display_value(forecasts(m), FAC);
+  }
+}
+
+// A week that the clamp adjusted, in one sweep over the models of each
+// series: a display forecast the clamp moved taken, and taken back into the
+// walk's state in the stored units (the series marked in `moved` when it is
+// untransformed, its forecasts being its lags), then the squared error of
+// the display forecast and the record of the stored one.
+void take_clamped_and_record(const ModelList& models, const ModelValues& adjusted, double FAC, double O, int t,
+                             ModelValues& D, WalkState& state, Array<bool, kSeries>& moved, WeekSquares& squares,
+                             std::array<double, kMaxPassModels>& record) {
+  for (int s = 1; s <= models.series_count; ++s) {
+    const SeriesModels& series = models.series(s);
+    ModelValues& forecasts = series.transformed ? state.A : state.P;
+    for (int m = series.first; m <= series.last; ++m) {
+      if (adjusted(m) != D(m)) {
+        D(m) = adjusted(m);
+        forecasts(m) = stored_value(D(m), FAC);
+        if (!series.transformed) moved(s) = true;
+      }
+      const double e = D(m) - O;
+      squares(m, t) += e * e;
+      record[static_cast<std::size_t>(m - 1)] = forecasts(m);
     }
   }
 }
@@ -76,7 +105,7 @@ void SIMPREV(const SimulationInputs& in, int c, const Window& eval, const Simula
   int record_number = 0;
   out.records.reserve(eval.years() * NSEM);
   const bool clamped = option == 1 && clamp;
-  const bool in_one_sweep = !clamped && series_cover_the_models(models);
+  require_series_cover_the_models(models);
   Array<bool, kSeries> moved;  // the clamp moved a forecast that the series' walk carries on
   for (int Y = eval.first; Y <= eval.last; ++Y) {
     for (int M = 1; M <= kMonths; ++M) {
@@ -88,31 +117,14 @@ void SIMPREV(const SimulationInputs& in, int c, const Window& eval, const Simula
           if (record_number == 0 && read_percentiles) read_percentiles();
         }
         ++record_number;
-        if (in_one_sweep) {
-          score_and_record(models, *state, FAC, O, t, squares, record);
-          out.records.write(record_number, std::span<const double>(record.data(), static_cast<std::size_t>(NMOD)));
-          continue;
-        }
-        for (int m = 1; m <= NMOD; ++m) D(m) = display_value(stored_forecast(models, *state, m), FAC);
         if (clamped) {
+          display_forecasts(models, *state, FAC, D);
           ModelValues adjusted = D;
           clamp(c, Y, t, adjusted);
-          for (int m = 1; m <= NMOD; ++m) {
-            if (adjusted(m) == D(m)) continue;
-            D(m) = adjusted(m);
-            if (models.transformed(m)) {
-              state->A(m) = stored_value(D(m), FAC);
-            } else {
-              state->P(m) = stored_value(D(m), FAC);
-              moved(models.model(m).series) = true;
-            }
-          }
+          take_clamped_and_record(models, adjusted, FAC, O, t, D, *state, moved, squares, record);
+        } else {
+          score_and_record(models, *state, FAC, O, t, squares, record);
         }
-        for (int m = 1; m <= NMOD; ++m) {
-          const double e = D(m) - O;
-          squares(m, t) += e * e;
-        }
-        for (int m = 1; m <= NMOD; ++m) record[static_cast<std::size_t>(m - 1)] = stored_forecast(models, *state, m);
         out.records.write(record_number, std::span<const double>(record.data(), static_cast<std::size_t>(NMOD)));
       }
     }

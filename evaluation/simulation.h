@@ -13,6 +13,10 @@
 // with option 1 `clamp` adjusts every week's display forecasts before they are
 // scored and recorded.
 //
+// The models of the pass are those of its series, one series after the
+// other (as the model list numbers them); a list whose series leave out
+// models is a fault of the program (std::logic_error).
+//
 // Given a checkpoint, the walk's state at the end of its year is kept there,
 // holding each series that the clamp has not by then moved a forecast of
 // that the walk carries on (a forecast of an untransformed series, which is
