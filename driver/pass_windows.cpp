@@ -1,6 +1,5 @@
 #include "driver/pass_windows.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -93,30 +92,19 @@ void simulate_window(Run& run, const WindowSink& sink, const SeriesTable& flows,
   SIMPREV(in, c, eval, {sink.VARRES, run.simulation, records, checkpoint}, read_percentiles, clamp);
 }
 
-// Models of the first half forecast the second and those of the second the
-// first, both through PREVP.DAT; those of the whole history forecast it
-// through PREVT.DAT.
-const Window& evaluation_window(const Run& run, int c) { return run.JANELA(c == 1 ? 2 : c == 2 ? 1 : 3); }
-
-// The statistics sections of window c, from its slot of the error tables.
-void write_statistics_of(const Run& run, int c, OutputFile& report) {
-  write_window_statistics(evaluation_inputs(run), c, evaluation_window(run, c), run.errors, report);
-}
-
-// Window c, its text without its statistics sections when `with_statistics`
-// is false (the caller writes them apart).
-void run_window(Run& run, const WindowSink& sink, const SeriesTable& flows, int c, WalkCheckpoint& checkpoint,
-                bool with_statistics = true) {
+void run_window(Run& run, const WindowSink& sink, const SeriesTable& flows, int c, WalkCheckpoint& checkpoint) {
   write_window_header(run, sink.report, c);
   for (int s = 1; s <= run.series_count; ++s) {
     ESTAT(series_window(run, s, c), run.series_title(s), run.stats(s, c), sink.report);
   }
   for (int s = 1; s <= run.series_count; ++s) estimate_series(run, sink, s, c);
-  const Window& eval = evaluation_window(run, c);
+  // Models of the first half forecast the second and those of the second the
+  // first, both through PREVP.DAT; those of the whole history forecast it
+  // through PREVT.DAT.
+  const Window& eval = run.JANELA(c == 1 ? 2 : c == 2 ? 1 : 3);
   RecordFile& records = c == kWindows ? run.total_records : run.half_records;
   simulate_window(run, sink, flows, c, eval, records, c == kWindows ? &checkpoint : nullptr);
-  analyse_window(evaluation_inputs(run), c, eval, records, run.errors);
-  if (with_statistics) write_statistics_of(run, c, sink.report);
+  ANAPREV(evaluation_inputs(run), c, eval, records, run.errors, sink.report);
 }
 
 // The tables that windows 1 and 2 left, back in the run in place of window
@@ -141,21 +129,6 @@ void run_window3_in_order(Run& run, const SeriesTable& flows, WalkCheckpoint& ch
   run_window(run, run_sink(run), flows, kWindows, checkpoint);
 }
 
-// The text of windows 1 and 2 that waits in memory, joined to the run
-// report as one thread writes it: window 1's statistics sections once its
-// errors are made (made here when the second thread did not make them),
-// then window 2's text.
-void join_first_two(Run& run, bool first_analysed, bool first_statistics_made) {
-  WindowSplitTables& side = *run.window_split;
-  if (first_analysed) {
-    if (!first_statistics_made) write_statistics_of(run, 1, side.first_statistics);
-    side.first_statistics.move_text_to(run.run_report);
-  }
-  side.second_report.move_text_to(run.run_report);
-  side.first_statistics.close();
-  side.second_report.close();
-}
-
 // Windows 1 and 2 here, window 3 on a second thread (see the header).
 void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint& checkpoint) {
   if (!run.window_split) run.window_split = std::make_unique<WindowSplitTables>();
@@ -164,43 +137,21 @@ void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint
   side.percentiles = run.percentiles;
   side.variability = run.variability;
   side.report.open_in_memory();
-  side.first_statistics.open_in_memory();
-  side.second_report.open_in_memory();
   side.console.str("");
   if (run.CASO.variability_option == 1) mark_limits_undrawn(run.variability.limits);
   bool inherited_limits = false;
-  // Window 1's statistics sections are made on the second thread after
-  // window 3, when window 1's errors are made by then; window 2's text waits
-  // for them in memory.
-  std::atomic<bool> first_analysed{false};
-  bool first_statistics_made = false;
-  const WindowSink first{run.run_report, run.console, side.VARRES, side.percentiles, side.variability};
-  const WindowSink second{side.second_report, run.console, side.VARRES, side.percentiles, side.variability};
+  const WindowSink first_two{run.run_report, run.console, side.VARRES, side.percentiles, side.variability};
   const WindowSink third{side.report, side.console, run.VARRES, run.percentiles, run.variability, &inherited_limits};
-  SideTask window3(run.helper_thread(), [&] {
-    run_window(run, third, flows, kWindows, checkpoint);
-    if (!first_analysed.load(std::memory_order_acquire)) return;
-    write_statistics_of(run, 1, side.first_statistics);
-    first_statistics_made = true;
-  });
+  SideTask window3(run.helper_thread(), [&] { run_window(run, third, flows, kWindows, checkpoint); });
   try {
-    run_window(run, first, flows, 1, checkpoint, false);
-    first_analysed.store(true, std::memory_order_release);
-    run_window(run, second, flows, 2, checkpoint);
+    run_window(run, first_two, flows, 1, checkpoint);
+    run_window(run, first_two, flows, 2, checkpoint);
   } catch (...) {
     window3.wait();
     take_back_window3(run);
-    join_first_two(run, first_analysed.load(std::memory_order_relaxed), first_statistics_made);
     throw;
   }
-  const bool window3_in_order = window3.wait() || inherited_limits;
-  try {
-    join_first_two(run, true, first_statistics_made);
-  } catch (...) {
-    take_back_window3(run);
-    throw;
-  }
-  if (window3_in_order) {
+  if (window3.wait() || inherited_limits) {
     run_window3_in_order(run, flows, checkpoint);
     return;
   }

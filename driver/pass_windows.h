@@ -12,12 +12,7 @@
 // they share is kept apart (see WindowSplitTables) and joins the run in the
 // order of a single thread: the run report and the console get window 3's
 // text after window 2's, and the run keeps window 3's noise variances,
-// percentile table and variability state. Window 1's statistics sections,
-// which read only its own slot of the error tables, are made on the second
-// thread once window 3 has ended (on the calling thread when window 1 was
-// not done by then), window 2's text waiting for them in memory, so that
-// the calling thread, which has two windows to do, does less of the work.
-// Window 3 runs again after window
+// percentile table and variability state. Window 3 runs again after window
 // 2, in that order, when it stopped on its thread (so that its stop comes
 // where a single thread meets it) or when the first variability limits it
 // drew were those an earlier window had left; when window 1 or 2 stops, the

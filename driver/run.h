@@ -46,19 +46,14 @@ namespace darcalim {
 // What lets windows 1 and 2 of a pass go on beside window 3: the noise
 // variances, percentile table and variability state of windows 1 and 2
 // (window 3, the last in the order of a single thread, leaves its own in the
-// run), window 3's part of the run report and of the console, which joins
-// the run's after window 2, and the parts of windows 1 and 2 that wait for
-// window 1's statistics sections, made on window 3's thread.
+// run), and window 3's part of the run report and of the console, which
+// joins the run's after window 2.
 struct WindowSplitTables {
   NoiseVariances VARRES;
   PercentileTable percentiles;
   VariabilityState variability;
   OutputFile report;  // in memory
   std::ostringstream console;
-  // Window 1's statistics sections, made apart, and window 2's text, which
-  // follows them: in memory until they join the run report.
-  OutputFile first_statistics;
-  OutputFile second_report;
 };
 
 // The tables that the windows of a pass, its ranking and its joined error

@@ -32,16 +32,9 @@ struct EvaluationInputs {
 };
 
 // Fills slot c of `errors` from the records of window `eval` and writes the
-// window's sections to `report`: analyse_window, then write_window_statistics.
+// window's sections to `report`.
 void ANAPREV(const EvaluationInputs& in, int c, const Window& eval, RecordFile& records, ErrorTables& errors,
              OutputFile& report);
-
-// The two steps of ANAPREV: slot c of `errors` filled from the records, and
-// the window's sections written from that slot alone (which may so be
-// written later, while other slots are filled).
-void analyse_window(const EvaluationInputs& in, int c, const Window& eval, RecordFile& records, ErrorTables& errors);
-void write_window_statistics(const EvaluationInputs& in, int c, const Window& eval, const ErrorTables& errors,
-                             OutputFile& report);
 
 // Combined slot = the plain average of the two half windows, for every entry.
 void combine_half_windows(ErrorTables& errors, int NMOD, int NSEM);

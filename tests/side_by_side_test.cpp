@@ -43,8 +43,8 @@ void constant_first_week_in_first_half(const FaultyCase& c) {
   for (int row = 1; row <= 29; ++row) c.set_flow(3 + 6 * (row - 1), 1, "    100.");
 }
 
-// The same in the second half (rows 30..59): window 2 stops, after window 1
-// has ended, whose statistics sections are made apart from its other text.
+// The same in the second half (rows 30..59): window 2 stops after window 1
+// has ended, while window 3 goes on on its thread.
 void constant_first_week_in_second_half(const FaultyCase& c) {
   for (int row = 30; row <= 59; ++row) c.set_flow(3 + 6 * (row - 1), 1, "    100.");
 }
