@@ -1,9 +1,13 @@
 #include "evaluation/sorting.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace darcalim {
 
@@ -112,12 +116,55 @@ bool has_equal_keys_of_different_values(std::span<const float> X) {
   return std::any_of(X.begin(), X.end(), [](float x) { return std::isnan(x) || (x == 0.0f && std::signbit(x)); });
 }
 
+// From this many values on, a sort by the digits of their bit patterns
+// (four passes over them, with no comparison to mispredict) takes the place
+// of a comparison sort: the samples of a period and flow class run to a few
+// thousand flows.
+constexpr std::size_t kRadixSortFrom = 64;
+
+// The bit pattern of a 4-byte value made to order as the value does (no
+// NaN): the sign bit flipped for a positive value, every bit for a
+// negative one.
+std::uint32_t ordered_bits(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  return (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+}
+
+float value_of_ordered_bits(std::uint32_t bits) {
+  return std::bit_cast<float>((bits & 0x80000000U) != 0 ? bits & 0x7FFFFFFFU : ~bits);
+}
+
+// `values` (no NaN) in ascending order, byte by byte from the lowest of
+// their ordered bit patterns, each pass keeping the order of the one before.
+void radix_sort(std::vector<float>& values) {
+  constexpr int kDigitBits = 8;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  std::vector<std::uint32_t> keys(values.size());
+  std::vector<std::uint32_t> sorted(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) keys[i] = ordered_bits(values[i]);
+  for (int shift = 0; shift < 32; shift += kDigitBits) {
+    std::array<std::size_t, kDigits> start{};
+    for (const std::uint32_t key : keys) ++start[(key >> shift) & (kDigits - 1)];
+    // A digit that every key shares leaves the order as it is.
+    if (start[(keys[0] >> shift) & (kDigits - 1)] == keys.size()) continue;
+    std::size_t position = 0;
+    for (std::size_t& count : start) position += std::exchange(count, position);
+    for (const std::uint32_t key : keys) sorted[start[(key >> shift) & (kDigits - 1)]++] = key;
+    keys.swap(sorted);
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = value_of_ordered_bits(keys[i]);
+}
+
 }  // namespace
 
 std::vector<float> ascending_values(std::span<const float> X) {
   std::vector<float> values(X.begin(), X.end());
   if (!has_equal_keys_of_different_values(X)) {
-    std::sort(values.begin(), values.end());
+    if (values.size() >= kRadixSortFrom) {
+      radix_sort(values);
+    } else {
+      std::sort(values.begin(), values.end());
+    }
     return values;
   }
   if (X.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {

@@ -34,7 +34,8 @@ Esco7Result ESCO7(int N, std::span<const float> X, std::span<std::int16_t> INDX,
 // The values X(1..N) in ascending order, exactly as reading them through the
 // indices of ESCO7 (S = 1, M = N) gives them, for callers that read only the
 // values. Keys that compare equal are then the same value, so any correct
-// sort gives them; where that fails (a NaN, or a zero of negative sign beside
+// sort gives them (a comparison sort for a few values, a sort by the digits
+// of their bit patterns for many); where that fails (a NaN, or a zero of negative sign beside
 // other zeros) the values are read through ESCO7 itself, which holds at most
 // 32767 of them (std::length_error beyond). No values give none.
 std::vector<float> ascending_values(std::span<const float> X);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -172,10 +173,17 @@ TEST(AscendingValues, AreTheValuesReadThroughESCO7) {
   const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
                             std::numeric_limits<float>::infinity(), -1.5f};
   for (int trial = 0; trial < 2000; ++trial) {
-    const auto n = static_cast<std::size_t>(1 + gen() % 120);
+    // Short samples and, one trial in ten, the long ones of a period's
+    // pooled flows.
+    const auto n = static_cast<std::size_t>(trial % 10 == 0 ? 1 + gen() % 4000 : 1 + gen() % 120);
     const auto distinct = 1 + gen() % 8;  // few distinct keys: many ties
     std::vector<float> keys(n);
     for (float& k : keys) k = static_cast<float>(gen() % distinct) * 0.37f;
+    // Values of both signs and of every magnitude, ties among them, one
+    // trial in four.
+    if (trial % 4 == 1) {
+      for (float& k : keys) k = std::ldexp(static_cast<float>(gen() % 64) - 32.0f, static_cast<int>(gen() % 300) - 150);
+    }
     if (trial % 3 == 0) keys[gen() % n] = specials[gen() % std::size(specials)];
     std::vector<float> through_indices;
     for (const std::int16_t i : sorted_indices(keys)) through_indices.push_back(keys[static_cast<std::size_t>(i - 1)]);
