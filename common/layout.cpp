@@ -26,9 +26,7 @@ Layout::Layout(std::string_view notation) {
   compile_writing();
   // Values left at the end of a pass go on from the reversion point: without
   // a data field after it, a write would never end.
-  bool reversion_has_data = false;
-  for (std::size_t i = reversion_; i < steps_.size(); ++i) reversion_has_data = reversion_has_data || is_data(steps_[i]);
-  if (data_steps_per_pass() > 0 && !reversion_has_data) {
+  if (data_steps_per_pass() > 0 && reversion_data_steps_ == 0) {
     throw std::invalid_argument("layout \"" + std::string(notation) + "\": its last group holds no data field");
   }
 }

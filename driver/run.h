@@ -27,6 +27,7 @@
 #include "common/fixed_array.h"
 #include "common/flow_history.h"
 #include "common/forecast_tables.h"
+#include "common/helper_thread.h"
 #include "common/input_file.h"
 #include "common/large_block.h"
 #include "common/table_sizes.h"
@@ -39,7 +40,6 @@
 #include "common/series_table.h"
 #include "common/variability_tables.h"
 #include "common/week_groupings.h"
-#include "common/helper_thread.h"
 
 namespace darcalim {
 

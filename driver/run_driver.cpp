@@ -126,11 +126,11 @@ std::array<OutputFile*, 6> output_files(Run& run) {
 
 // Every output file is closed before the end code is written, so that a
 // failed last write stops the run instead of passing unseen; the appended
-// files stay open for the run's records.
-// On a run of two threads the record files are closed (their records
-// written) on the helper beside the reports: a stop of the reports' closing
-// still comes first, and the records reach their files either way (a record
-// file left open writes them when the run ends).
+// files stay open for the run's records. On a run of two threads the record
+// files are closed (their records written) on the helper beside the
+// reports: a stop of the reports' closing still comes first, and the records
+// reach their files either way (a record file left open writes them when
+// the run ends).
 void close_run_files(Run& run) {
   const Work close_reports = [&run] {
     for (OutputFile* file : {&run.forecast_table, &run.run_report, &run.boxcox_report, &run.ranking_report}) {

@@ -16,6 +16,15 @@ namespace {
 // models side by side.
 using WeekSquares = Array<double, kMaxPassModels, kMaxWeeks>;
 
+// The forecasts of a series' models in the stored units of the history: a
+// transformed series' returned to flows (A), an untransformed one's (P).
+const ModelValues& stored_forecasts(const SeriesModels& series, const WalkState& state) {
+  return series.transformed ? state.A : state.P;
+}
+ModelValues& stored_forecasts(const SeriesModels& series, WalkState& state) {
+  return series.transformed ? state.A : state.P;
+}
+
 // The series' models, one after the other, are the pass's models 1..NMOD,
 // as the model list numbers them: the sweeps below go series by series.
 void require_series_cover_the_models(const ModelList& models) {
@@ -36,7 +45,7 @@ void score_and_record(const ModelList& models, const WalkState& state, double FA
   for (int s = 1; s <= models.series_count; ++s) {
     const SeriesModels& series = models.series(s);
     if (series.last < series.first) continue;
-    const ModelValues& forecasts = series.transformed ? state.A : state.P;
+    const ModelValues& forecasts = stored_forecasts(series, state);
     const double* stored = &forecasts(series.first);
     double* week_squares = &squares(series.first, t);
     double* recorded = &record[static_cast<std::size_t>(series.first - 1)];
@@ -56,7 +65,7 @@ void score_and_record(const ModelList& models, const WalkState& state, double FA
 void display_forecasts(const ModelList& models, const WalkState& state, double FAC, ModelValues& D) {
   for (int s = 1; s <= models.series_count; ++s) {
     const SeriesModels& series = models.series(s);
-    const ModelValues& forecasts = series.transformed ? state.A : state.P;
+    const ModelValues& forecasts = stored_forecasts(series, state);
     for (int m = series.first; m <= series.last; ++m) D(m) = display_value(forecasts(m), FAC);
   }
 }
@@ -71,7 +80,7 @@ void take_clamped_and_record(const ModelList& models, const ModelValues& adjuste
                              std::array<double, kMaxPassModels>& record) {
   for (int s = 1; s <= models.series_count; ++s) {
     const SeriesModels& series = models.series(s);
-    ModelValues& forecasts = series.transformed ? state.A : state.P;
+    ModelValues& forecasts = stored_forecasts(series, state);
     for (int m = series.first; m <= series.last; ++m) {
       if (adjusted(m) != D(m)) {
         D(m) = adjusted(m);

@@ -1,6 +1,7 @@
 #include "stats/inverse_transformation.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,14 @@
 namespace darcalim {
 
 namespace {
+
+// Moves a value beyond the bound of a Box-Cox exponent onto it (a NaN is
+// never moved).
+double onto_bound(double value, double LAMBDA, double bound) {
+  if (LAMBDA > 0.0 && value < bound) return bound;
+  if (LAMBDA < 0.0 && value > bound) return bound;
+  return value;
+}
 
 // The models asked for, checked once against the tables whose entries are
 // then read and written in place: N of them at most, and a band centred on
@@ -45,10 +54,11 @@ void ATRANS(ModelValues& A, ModelValues& B, double LAMBDA, const NoiseVariances&
     return;
   }
   if (N < 1) return;
-  // VARR(w, i) of model i, the weeks of a model lying side by side.
+  // VARR(w, i) of model i, read in place: from model to model the table
+  // steps by its own stride (week w checked with model 1, N with the table).
   const double* const variance = &VARR(w, 1);
-  constexpr std::size_t kVarianceStride = kMaxWeeks;
-  const auto variance_of = [variance](int i) { return variance[static_cast<std::size_t>(i - 1) * kVarianceStride]; };
+  const std::ptrdiff_t stride = &VARR(w, 2) - variance;
+  const auto variance_of = [variance, stride](int i) { return variance[(i - 1) * stride]; };
   if (LAMBDA == 0.0) {
     for (int i = 1; i <= N; ++i) {
       limit_to_band(a, b, i, K0, D);
@@ -59,7 +69,6 @@ void ATRANS(ModelValues& A, ModelValues& B, double LAMBDA, const NoiseVariances&
   const double root = 1.0 / LAMBDA;
   const double slope_power = (1.0 - 2.0 * LAMBDA) / LAMBDA;
   const double half_slope = 0.5 * (1.0 - LAMBDA);
-  const bool positive = LAMBDA > 0.0;
   // Models whose forecasts are equal (a negative forecast replaced by its
   // reference's, values on a band edge) follow one another: the powers of
   // the previous value serve again.
@@ -68,10 +77,7 @@ void ATRANS(ModelValues& A, ModelValues& B, double LAMBDA, const NoiseVariances&
   double u_slope = 0.0;
   for (int i = 1; i <= N; ++i) {
     limit_to_band(a, b, i, K0, D);
-    double value = b[i - 1];
-    // A value beyond the bound is moved onto it (a NaN is never moved).
-    if (positive ? value < bound : value > bound) value = bound;
-    const double u = 1.0 + LAMBDA * value;
+    const double u = 1.0 + LAMBDA * onto_bound(b[i - 1], LAMBDA, bound);
     if (!(u == u_before)) {
       u_root = std::pow(u, root);
       u_slope = std::pow(u, slope_power);
@@ -80,17 +86,6 @@ void ATRANS(ModelValues& A, ModelValues& B, double LAMBDA, const NoiseVariances&
     b[i - 1] = u_root + half_slope * u_slope * variance_of(i);
   }
 }
-
-namespace {
-
-// Moves a value beyond the bound of a Box-Cox exponent onto it.
-double onto_bound(double value, double LAMBDA, double bound) {
-  if (LAMBDA > 0.0 && value < bound) return bound;
-  if (LAMBDA < 0.0 && value > bound) return bound;
-  return value;
-}
-
-}  // namespace
 
 void ATRANS2(ModelValues& B, double LAMBDA, int N, double bound) {
   for (int i = 1; i <= N; ++i) {
