@@ -1,5 +1,6 @@
 #include "driver/pass_windows.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -51,9 +52,13 @@ SeriesWindow series_window(const Run& run, int s, int c) {
   return {values, run.JANELA(c), run.GRUPO, run.CASO.NSEM};
 }
 
-void estimate_series(Run& run, const WindowSink& sink, int s, int c) {
+void describe_series(Run& run, int s, int c, OutputFile& report) {
+  ESTAT(series_window(run, s, c), run.series_title(s), run.stats(s, c), report);
+}
+
+void estimate_series(Run& run, int s, int c, NoiseVariances& VARRES, OutputFile& report) {
   const EstimationInputs in{series_window(run, s, c), run.stats(s, c), s, run.models, run.CASO, run.history.NANOS};
-  ESTIMA(in, run.series_title(s), run.params(s, c), sink.VARRES, sink.report);
+  ESTIMA(in, run.series_title(s), run.params(s, c), VARRES, report);
 }
 
 // Limits whose values no window has drawn: what window 3 starts from on its
@@ -92,12 +97,56 @@ void simulate_window(Run& run, const WindowSink& sink, const SeriesTable& flows,
   SIMPREV(in, c, eval, {sink.VARRES, run.simulation, records, checkpoint}, read_percentiles, clamp);
 }
 
-void run_window(Run& run, const WindowSink& sink, const SeriesTable& flows, int c, WalkCheckpoint& checkpoint) {
+// Series s of window c described and estimated apart from the rest of its
+// window (on another thread, ahead of it): what ESTAT and ESTIMA write to the
+// report goes to `statistics` and `estimation`, the noise variances to
+// `VARRES` (ESTIMA writes weeks 1..NSEM of every estimated model of the
+// series before it reads any of them).
+struct SeriesAhead {
+  int s;
+  OutputFile& statistics;
+  OutputFile& estimation;
+  NoiseVariances& VARRES;
+};
+
+void describe_and_estimate_ahead(Run& run, const SeriesAhead& ahead, int c) {
+  describe_series(run, ahead.s, c, ahead.statistics);
+  estimate_series(run, ahead.s, c, ahead.VARRES, ahead.estimation);
+}
+
+// The noise variances of the estimated models of series s, from `from`.
+void take_estimated_variances(const ModelList& models, int s, int NSEM, const NoiseVariances& from,
+                              NoiseVariances& to) {
+  for (int m = models.series(s).first; m <= models.series(s).last; ++m) {
+    if (models.model(m).is_benchmark) continue;
+    for (int t = 1; t <= NSEM; ++t) to(t, m) = from(t, m);
+  }
+}
+
+// The statistics and estimation of every series of window c, in series
+// order; those of `ahead`'s series, when given, are taken as made.
+void describe_and_estimate(Run& run, const WindowSink& sink, int c, const SeriesAhead* ahead) {
   write_window_header(run, sink.report, c);
   for (int s = 1; s <= run.series_count; ++s) {
-    ESTAT(series_window(run, s, c), run.series_title(s), run.stats(s, c), sink.report);
+    if (ahead && s == ahead->s) {
+      ahead->statistics.move_text_to(sink.report);
+    } else {
+      describe_series(run, s, c, sink.report);
+    }
   }
-  for (int s = 1; s <= run.series_count; ++s) estimate_series(run, sink, s, c);
+  for (int s = 1; s <= run.series_count; ++s) {
+    if (ahead && s == ahead->s) {
+      ahead->estimation.move_text_to(sink.report);
+      take_estimated_variances(run.models, s, run.CASO.NSEM, ahead->VARRES, sink.VARRES);
+    } else {
+      estimate_series(run, s, c, sink.VARRES, sink.report);
+    }
+  }
+}
+
+void run_window(Run& run, const WindowSink& sink, const SeriesTable& flows, int c, WalkCheckpoint& checkpoint,
+                const SeriesAhead* ahead = nullptr) {
+  describe_and_estimate(run, sink, c, ahead);
   // Models of the first half forecast the second and those of the second the
   // first, both through PREVP.DAT; those of the whole history forecast it
   // through PREVT.DAT.
@@ -113,6 +162,8 @@ void run_window(Run& run, const WindowSink& sink, const SeriesTable& flows, int 
 void take_back_window3(Run& run) {
   WindowSplitTables& side = *run.window_split;
   side.report.close();
+  side.statistics_ahead.close();
+  side.estimation_ahead.close();
   run.total_records.discard();
   run.VARRES = side.VARRES;
   run.percentiles = side.percentiles;
@@ -129,7 +180,30 @@ void run_window3_in_order(Run& run, const SeriesTable& flows, WalkCheckpoint& ch
   run_window(run, run_sink(run), flows, kWindows, checkpoint);
 }
 
-// Windows 1 and 2 here, window 3 on a second thread (see the header).
+// How far the second thread has gone with window 2's last series.
+enum class AheadState : int { kUnderWay, kMade, kStopped };
+
+void settle(std::atomic<AheadState>& state, AheadState outcome) {
+  state.store(outcome, std::memory_order_release);
+  state.notify_all();
+}
+
+AheadState wait_for(const std::atomic<AheadState>& state) {
+  state.wait(AheadState::kUnderWay, std::memory_order_acquire);
+  return state.load(std::memory_order_acquire);
+}
+
+// Window 2 here once window 1 has ended: with its last series as the second
+// thread made it, or all in order when that stopped (so that the stop comes
+// where a single thread meets it).
+void run_window2(Run& run, const WindowSink& sink, const SeriesTable& flows, WalkCheckpoint& checkpoint,
+                 const std::atomic<AheadState>& state, const SeriesAhead& ahead) {
+  const bool made = wait_for(state) == AheadState::kMade;
+  run_window(run, sink, flows, 2, checkpoint, made ? &ahead : nullptr);
+}
+
+// Windows 1 and 2 here, window 3 on a second thread (see the header), which
+// first describes and estimates window 2's last series.
 void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint& checkpoint) {
   if (!run.window_split) run.window_split = std::make_unique<WindowSplitTables>();
   WindowSplitTables& side = *run.window_split;
@@ -137,15 +211,28 @@ void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint
   side.percentiles = run.percentiles;
   side.variability = run.variability;
   side.report.open_in_memory();
+  side.statistics_ahead.open_in_memory();
+  side.estimation_ahead.open_in_memory();
   side.console.str("");
   if (run.CASO.variability_option == 1) mark_limits_undrawn(run.variability.limits);
   bool inherited_limits = false;
   const WindowSink first_two{run.run_report, run.console, side.VARRES, side.percentiles, side.variability};
   const WindowSink third{side.report, side.console, run.VARRES, run.percentiles, run.variability, &inherited_limits};
-  SideTask window3(run.helper_thread(), [&] { run_window(run, third, flows, kWindows, checkpoint); });
+  const SeriesAhead ahead{run.series_count, side.statistics_ahead, side.estimation_ahead, side.VARRES_ahead};
+  std::atomic<AheadState> ahead_state{AheadState::kUnderWay};
+  SideTask window3(run.helper_thread(), [&] {
+    try {
+      describe_and_estimate_ahead(run, ahead, 2);
+    } catch (...) {
+      settle(ahead_state, AheadState::kStopped);
+      throw;
+    }
+    settle(ahead_state, AheadState::kMade);
+    run_window(run, third, flows, kWindows, checkpoint);
+  });
   try {
     run_window(run, first_two, flows, 1, checkpoint);
-    run_window(run, first_two, flows, 2, checkpoint);
+    run_window2(run, first_two, flows, checkpoint, ahead_state, ahead);
   } catch (...) {
     window3.wait();
     take_back_window3(run);

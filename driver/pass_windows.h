@@ -8,14 +8,19 @@
 //
 // With one thread the windows go one after the other. With more, windows 1
 // and 2 (which share PREVP.DAT, and whose half-window mean RQMMED needs both)
-// go on the calling thread while window 3 (PREVT.DAT) goes on a second; what
-// they share is kept apart (see WindowSplitTables) and joins the run in the
-// order of a single thread: the run report and the console get window 3's
-// text after window 2's, and the run keeps window 3's noise variances,
-// percentile table and variability state. Window 3 runs again after window
-// 2, in that order, when it stopped on its thread (so that its stop comes
-// where a single thread meets it) or when the first variability limits it
-// drew were those an earlier window had left; when window 1 or 2 stops, the
+// go on the calling thread while window 3 (PREVT.DAT) goes on a second,
+// which first describes and estimates the last series of window 2, the
+// longest piece of work that waits for nothing, so that both threads end
+// near the same time; what they share is kept apart (see
+// WindowSplitTables) and joins the run in the order of a single thread: that
+// series' text and noise variances join window 2 where a single thread
+// makes them, the run report and the console get window 3's text after
+// window 2's, and the run keeps window 3's noise variances, percentile table
+// and variability state. Window 2 goes in order on the calling thread when
+// its last series stopped on the second thread, and window 3 runs again
+// after window 2, in that order, when it stopped on its thread (so that its
+// stop comes where a single thread meets it) or when the first variability
+// limits it drew were those an earlier window had left; when window 1 or 2 stops, the
 // run stops there and window 3 leaves nothing behind (no record, no text).
 // Leaving nothing behind forgets the records PREVT.DAT holds in memory, so
 // before the windows of a second pass go side by side the first pass's
