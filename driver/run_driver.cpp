@@ -126,23 +126,21 @@ std::array<OutputFile*, 6> output_files(Run& run) {
 
 // Every output file is closed before the end code is written, so that a
 // failed last write stops the run instead of passing unseen; the appended
-// files stay open for the run's records. On a run of two threads the record
-// files are closed (their records written) on the helper beside the
-// reports: a stop of the reports' closing still comes first, and the records
-// reach their files either way (a record file left open writes them when
-// the run ends).
+// files stay open for the run's records. On a run of two threads the larger
+// record file, PREVT.DAT, is closed (its records written) on the helper
+// beside the reports and PREVP.DAT: a stop of the reports' closing still
+// comes first, and the records reach their files either way (a record file
+// left open writes them when the run ends).
 void close_run_files(Run& run) {
-  const Work close_reports = [&run] {
+  const Work close_reports_and_half = [&run] {
     for (OutputFile* file : {&run.forecast_table, &run.run_report, &run.boxcox_report, &run.ranking_report}) {
       file->close();
     }
-  };
-  const Work close_records = [&run] {
     run.half_records.close();
-    run.total_records.close();
   };
-  if (run.threads == 1) return one_after_other(close_reports, close_records);
-  side_by_side(run.helper_thread(), close_reports, close_records);
+  const Work close_total = [&run] { run.total_records.close(); };
+  if (run.threads == 1) return one_after_other(close_reports_and_half, close_total);
+  side_by_side(run.helper_thread(), close_reports_and_half, close_total);
 }
 
 // The forecast record and, with the variability option, the model-file
