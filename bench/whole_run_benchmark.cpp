@@ -5,9 +5,10 @@
 // (bench/fixtures), each with one thread and with two (DARCALIM_THREADS).
 //
 // The time of an iteration is the wall-clock time from the start of the
-// program to its end (the copy of the case is not timed). The counters give
-// the child's CPU time (user and system) per run and the largest peak
-// resident set of a run; the label gives the aims of the case.
+// program to its end (the copy of the case and the removal of the folder
+// afterwards are not timed). The counters give the child's CPU time (user
+// and system) per run and the largest peak resident set of a run; the label
+// gives the aims of the case.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "tests/support/case_folder.h"
@@ -45,13 +47,14 @@ void BM_WholeRun(benchmark::State& state, const BenchCase& bench_case) {
   long peak_kilobytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    ScratchFolder scratch;
-    const fs::path work = scratch.path() / "case";
+    auto scratch = std::make_unique<ScratchFolder>();
+    const fs::path work = scratch->path() / "case";
     copy_case_folder(bench_case.input, work);
     rusage usage{};
     state.ResumeTiming();
     const int status = run_process(DARCALIM_EXE, {}, work, &usage);
     state.PauseTiming();
+    scratch.reset();  // removing the folder and what the run wrote is not timed either
     cpu_seconds += seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
     peak_kilobytes = std::max(peak_kilobytes, usage.ru_maxrss);
     if (status != 0) {
