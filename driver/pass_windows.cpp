@@ -180,8 +180,9 @@ void run_window3_in_order(Run& run, const SeriesTable& flows, WalkCheckpoint& ch
   run_window(run, run_sink(run), flows, kWindows, checkpoint);
 }
 
-// How far the second thread has gone with window 2's last series.
-enum class AheadState : int { kUnderWay, kMade, kStopped };
+// How far the second thread has gone with window 2's last series: not
+// made when the pass does not make it ahead or when it stopped there.
+enum class AheadState : int { kUnderWay, kMade, kNotMade };
 
 void settle(std::atomic<AheadState>& state, AheadState outcome) {
   state.store(outcome, std::memory_order_release);
@@ -194,16 +195,19 @@ AheadState wait_for(const std::atomic<AheadState>& state) {
 }
 
 // Window 2 here once window 1 has ended: with its last series as the second
-// thread made it, or all in order when that stopped (so that the stop comes
-// where a single thread meets it).
+// thread made it, or all in order when it was not made (a stop there so
+// comes where a single thread meets it).
 void run_window2(Run& run, const WindowSink& sink, const SeriesTable& flows, WalkCheckpoint& checkpoint,
                  const std::atomic<AheadState>& state, const SeriesAhead& ahead) {
   const bool made = wait_for(state) == AheadState::kMade;
   run_window(run, sink, flows, 2, checkpoint, made ? &ahead : nullptr);
 }
 
-// Windows 1 and 2 here, window 3 on a second thread (see the header), which
-// first describes and estimates window 2's last series.
+// Windows 1 and 2 here, window 3 on a second thread (see the header). With
+// two series the second thread first describes and estimates window 2's
+// last series. With one, that would be all of window 2's estimation, more
+// than the calling thread's windows take beyond window 3 when the
+// variability check makes window 3 the longer; it stays with window 2.
 void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint& checkpoint) {
   if (!run.window_split) run.window_split = std::make_unique<WindowSplitTables>();
   WindowSplitTables& side = *run.window_split;
@@ -219,15 +223,18 @@ void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint
   const WindowSink first_two{run.run_report, run.console, side.VARRES, side.percentiles, side.variability};
   const WindowSink third{side.report, side.console, run.VARRES, run.percentiles, run.variability, &inherited_limits};
   const SeriesAhead ahead{run.series_count, side.statistics_ahead, side.estimation_ahead, side.VARRES_ahead};
-  std::atomic<AheadState> ahead_state{AheadState::kUnderWay};
+  const bool estimate_ahead = run.series_count > 1;
+  std::atomic<AheadState> ahead_state{estimate_ahead ? AheadState::kUnderWay : AheadState::kNotMade};
   SideTask window3(run.helper_thread(), [&] {
-    try {
-      describe_and_estimate_ahead(run, ahead, 2);
-    } catch (...) {
-      settle(ahead_state, AheadState::kStopped);
-      throw;
+    if (estimate_ahead) {
+      try {
+        describe_and_estimate_ahead(run, ahead, 2);
+      } catch (...) {
+        settle(ahead_state, AheadState::kNotMade);
+        throw;
+      }
+      settle(ahead_state, AheadState::kMade);
     }
-    settle(ahead_state, AheadState::kMade);
     run_window(run, third, flows, kWindows, checkpoint);
   });
   try {

@@ -4,10 +4,11 @@
 // same to the byte and, after a normal end, every table the same to the bit.
 // The variants are those where work goes side by side (one pass; a combined
 // run; each with the variability check) and those where it must give way:
-// window 1 or window 2 stops while window 3 has run on its thread (window
-// 2's last series, made on that thread, stopping there first); the first pass of a
-// combined run stops; the first variability limits of window 3 or of the
-// second pass are none they drew, so that they are those left before.
+// window 1 or window 2 stops while window 3 has run on its thread (with two
+// series, window 2's last series, made on that thread, stopping there
+// first); the first pass of a combined run stops; the first variability
+// limits of window 3 or of the second pass are none they drew, so that they
+// are those left before.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -178,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 c.set_line(FaultyCase::kCase, 4, "0");
                                 constant_first_week_in_second_half(c);
                               }},
+                      Variant{"WindowTwoStopsWithTwoSeries", constant_first_week_in_second_half},
                       Variant{"FirstPassStops",
                               [](const FaultyCase& c) {
                                 combined(c);
