@@ -9,9 +9,9 @@
 // With one thread the windows go one after the other. With more, windows 1
 // and 2 (which share PREVP.DAT, and whose half-window mean RQMMED needs both)
 // go on the calling thread while window 3 (PREVT.DAT) goes on a second,
-// which first describes and estimates the last series of window 2, the
-// longest piece of work that waits for nothing, so that both threads end
-// near the same time; what they share is kept apart (see
+// which in a pass of two series first describes and estimates the last
+// series of window 2, a piece of work that waits for nothing, so that both
+// threads end near the same time; what they share is kept apart (see
 // WindowSplitTables) and joins the run in the order of a single thread: that
 // series' text and noise variances join window 2 where a single thread
 // makes them, the run report and the console get window 3's text after
