@@ -49,6 +49,7 @@ void OutputFile::open_in_memory() {
   mode_ = Mode::kRewrite;
   last_line_.clear();
   pending_.clear();
+  held_.clear();
   can_withdraw_ = false;
   truncate_on_write_ = false;
   in_memory_ = true;
@@ -57,7 +58,9 @@ void OutputFile::open_in_memory() {
 
 void OutputFile::move_text_to(OutputFile& target) {
   if (!in_memory_) throw std::logic_error("move_text_to on a file on disk");
+  for (const std::string& block : held_) target.write_text(block);
   target.write_text(pending_);
+  held_.clear();
   pending_.clear();
 }
 
@@ -121,17 +124,28 @@ void OutputFile::withdraw_last_append() {
 }
 
 void OutputFile::write_pending() {
-  if (pending_.empty()) return;
-  const std::string_view line = last_filled_line(pending_);
+  pass_to_system(pending_);
+  pending_.clear();
+}
+
+void OutputFile::pass_to_system(std::string_view text) {
+  if (text.empty()) return;
+  const std::string_view line = last_filled_line(text);
   if (!line.empty()) last_line_.assign(line);
   errno = 0;
-  const bool written = write_all(fd_.get(), pending_);
-  pending_.clear();
-  if (!written) stop_cannot_write(path_);
+  if (!write_all(fd_.get(), text)) stop_cannot_write(path_);
 }
 
 void OutputFile::write_when_full() {
-  if (!in_memory_ && pending_.size() >= kWriteSize) write_pending();
+  if (pending_.size() < kWriteSize) return;
+  if (!in_memory_) return write_pending();
+  // A block of text kept in memory takes no more room than its bytes.
+  const std::string_view line = last_filled_line(pending_);
+  if (!line.empty()) last_line_.assign(line);
+  pending_.shrink_to_fit();
+  held_.push_back(std::move(pending_));
+  pending_ = std::string();
+  pending_.reserve(2 * kWriteSize);
 }
 
 void OutputFile::write_text(std::string_view text) {
@@ -143,13 +157,23 @@ void OutputFile::write_text(std::string_view text) {
     append_whole(text);
     return;
   }
+  if (!in_memory_ && text.size() >= kWriteSize) {
+    // A large text (another file's, handed over whole) goes to the system
+    // as it is, after what was gathered before it.
+    write_pending();
+    pass_to_system(text);
+    return;
+  }
   pending_.append(text);
   write_when_full();
 }
 
 void OutputFile::clear() {
   ensure_stream();
-  if (in_memory_) pending_.clear();
+  if (in_memory_) {
+    held_.clear();
+    pending_.clear();
+  }
 }
 
 void OutputFile::write(const Layout& layout, const FieldValues& values) {
@@ -183,7 +207,10 @@ void OutputFile::close() {
   connected_ = false;
   truncate_on_write_ = false;
   can_withdraw_ = false;
-  if (std::exchange(in_memory_, false)) pending_.clear();
+  if (std::exchange(in_memory_, false)) {
+    held_.clear();
+    pending_.clear();
+  }
   if (!fd_.valid()) return;
   try {
     write_pending();

@@ -23,10 +23,11 @@
 // FIFO, a device, a folder) is refused, never followed or waited on.
 //
 // A file opened in memory (open_in_memory) has no path and touches no disk:
-// its text is kept, whatever its length, until move_text_to hands it whole to
-// the file it belongs to, as if written there at that moment (work done on
-// another thread writes its part of a report so, and it joins the report in
-// order). Closing it forgets its text.
+// its text is kept, whatever its length (in blocks of about kWriteSize, each
+// taking no more memory than its bytes), until move_text_to hands it whole
+// to the file it belongs to, as if written there at that moment (work done
+// on another thread writes its part of a report so, and it joins the report
+// in order). Closing it forgets its text.
 //
 // A file told to keep nothing (keep_nothing) stays so through every later
 // open: opening it creates nothing, what is written to it is dropped before it
@@ -43,6 +44,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_access.h"
 #include "common/layout.h"
@@ -100,6 +102,8 @@ class OutputFile {
  private:
   void ensure_stream();
   void append_whole(std::string_view text);
+  // Passes `text` to the system, keeping its last line with text.
+  void pass_to_system(std::string_view text);
   // The gathered text of a rewritten file, once it reaches kWriteSize.
   void write_when_full();
   void write_pending();
@@ -107,6 +111,7 @@ class OutputFile {
   std::filesystem::path path_;
   FileDescriptor fd_;
   std::string pending_;  // rewritten file: written, not yet passed to the system
+  std::vector<std::string> held_;  // file in memory: its earlier text, in blocks of kWriteSize or more
   std::string record_;   // appended file: the record being written
   Mode mode_ = Mode::kRewrite;
   bool connected_ = false;

@@ -77,6 +77,36 @@ TEST(OutputFile, TextInMemoryJoinsTheFileInOrder) {
   EXPECT_THROW(report.move_text_to(side), std::logic_error);
 }
 
+// Text in memory of several blocks, the last of them just set aside: its
+// last line is still known, and it joins the file whole and in order.
+TEST(OutputFile, TextInMemoryOfSeveralBlocksJoinsWhole) {
+  ScratchFolder folder;
+  const auto path = folder.path() / "CASO1.REL";
+  OutputFile side;
+  side.open_in_memory();
+  std::string expected;
+  std::string line;
+  std::size_t since_block = 0;
+  for (int blocks = 0, i = 0; blocks < 3; ++i) {
+    line = std::to_string(i) + std::string(90, 'y');
+    side.write(Layout("A"), {line});
+    expected += line + "\n";
+    since_block += line.size() + 1;
+    if (since_block >= OutputFile::kWriteSize) {
+      since_block = 0;
+      ++blocks;
+    }
+  }
+  EXPECT_EQ(side.last_line(), line);
+  OutputFile report;
+  report.open(path, OutputFile::Mode::kRewrite);
+  report.write_text("before\n");
+  side.move_text_to(report);
+  report.write_text("after\n");
+  report.close();
+  EXPECT_EQ(file_text(path), "before\n" + expected + "after\n");
+}
+
 TEST(OutputFile, CloseAndDeleteRemovesTheFile) {
   ScratchFolder folder;
   const auto path = folder.path() / "RANK.CSV";
