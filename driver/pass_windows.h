@@ -20,8 +20,9 @@
 // its last series stopped on the second thread, and window 3 runs again
 // after window 2, in that order, when it stopped on its thread (so that its
 // stop comes where a single thread meets it) or when the first variability
-// limits it drew were those an earlier window had left; when window 1 or 2 stops, the
-// run stops there and window 3 leaves nothing behind (no record, no text).
+// limits it drew were those an earlier window had left; when window 1 or 2
+// stops, the run stops there and window 3 leaves nothing behind (no record,
+// no text).
 // Leaving nothing behind forgets the records PREVT.DAT holds in memory, so
 // before the windows of a second pass go side by side the first pass's
 // records are written to the file (where a single thread would leave them

@@ -47,10 +47,10 @@ namespace darcalim {
 // variances, percentile table and variability state of windows 1 and 2
 // (window 3, the last in the order of a single thread, leaves its own in the
 // run), and window 3's part of the run report and of the console, which
-// joins the run's after window 2. The last series of window 2 is described
-// and estimated on window 3's thread before window 3, while window 1 goes
-// on: its statistics and estimation text and the noise variances of its
-// models wait here to join window 2 in order.
+// joins the run's after window 2. In a pass of two series the last series
+// of window 2 is described and estimated on window 3's thread before window
+// 3, while window 1 goes on: its statistics and estimation text and the
+// noise variances of its models wait here to join window 2 in order.
 struct WindowSplitTables {
   NoiseVariances VARRES;
   PercentileTable percentiles;
