@@ -128,10 +128,14 @@ void OutputFile::write_pending() {
   pending_.clear();
 }
 
-void OutputFile::pass_to_system(std::string_view text) {
-  if (text.empty()) return;
+void OutputFile::keep_last_line(std::string_view text) {
   const std::string_view line = last_filled_line(text);
   if (!line.empty()) last_line_.assign(line);
+}
+
+void OutputFile::pass_to_system(std::string_view text) {
+  if (text.empty()) return;
+  keep_last_line(text);
   errno = 0;
   if (!write_all(fd_.get(), text)) stop_cannot_write(path_);
 }
@@ -140,8 +144,7 @@ void OutputFile::write_when_full() {
   if (pending_.size() < kWriteSize) return;
   if (!in_memory_) return write_pending();
   // A block of text kept in memory takes no more room than its bytes.
-  const std::string_view line = last_filled_line(pending_);
-  if (!line.empty()) last_line_.assign(line);
+  keep_last_line(pending_);
   pending_.shrink_to_fit();
   held_.push_back(std::move(pending_));
   pending_ = std::string();
@@ -152,8 +155,7 @@ void OutputFile::write_text(std::string_view text) {
   ensure_stream();
   if (keeps_nothing_) return;
   if (mode_ == Mode::kAppend) {
-    const std::string_view line = last_filled_line(text);
-    if (!line.empty()) last_line_.assign(line);
+    keep_last_line(text);
     append_whole(text);
     return;
   }

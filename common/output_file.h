@@ -102,6 +102,8 @@ class OutputFile {
  private:
   void ensure_stream();
   void append_whole(std::string_view text);
+  // last_line_ from `text`, when it holds a line with text.
+  void keep_last_line(std::string_view text);
   // Passes `text` to the system, keeping its last line with text.
   void pass_to_system(std::string_view text);
   // The gathered text of a rewritten file, once it reaches kWriteSize.

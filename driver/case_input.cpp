@@ -13,8 +13,8 @@
 #include "driver/input_errors.h"
 #include "driver/pass_reuse.h"
 #include "driver/recent_flows.h"
+#include "driver/run_driver.h"
 #include "driver/run_files.h"
-#include "driver/side_task.h"
 #include "stats/transformation_step.h"
 
 namespace darcalim {
@@ -134,11 +134,8 @@ void write_report_banner(Run& run) {
 // named after the run report.
 void transform_history(Run& run) {
   const std::filesystem::path boxcox_path = run.file(boxcox_report_name(run.CASO.report_name));
-  const PairedWork beside_the_helper = [&run](const Work& first, const Work& second) {
-    side_by_side(run.helper_thread(), first, second);
-  };
-  TransformationInputs in{run.history,   run.CASO.TIPOTRANS, run.CASO.NSEM,
-                          run.zero_flow, boxcox_path,        run.threads > 1 ? beside_the_helper : one_after_other};
+  const PairedWork in_pair = [&run](const Work& first, const Work& second) { run_in_pair(run, first, second); };
+  TransformationInputs in{run.history, run.CASO.TIPOTRANS, run.CASO.NSEM, run.zero_flow, boxcox_path, in_pair};
   if (run.reuse != nullptr) in.known = run.reuse->exponents_for(run);
   prepare_transformation(in, {run.LAMBDA, run.LIMBC, run.transformed, run.console, run.run_report, run.boxcox_report});
   if (run.reuse != nullptr && in.known == nullptr) run.reuse->keep_exponents(run);

@@ -138,9 +138,7 @@ void close_run_files(Run& run) {
     }
     run.half_records.close();
   };
-  const Work close_total = [&run] { run.total_records.close(); };
-  if (run.threads == 1) return one_after_other(close_reports_and_half, close_total);
-  side_by_side(run.helper_thread(), close_reports_and_half, close_total);
+  run_in_pair(run, close_reports_and_half, [&run] { run.total_records.close(); });
 }
 
 // The forecast record and, with the variability option, the model-file
@@ -228,6 +226,11 @@ SeriesWalkData series_data(const Run& run, int s, int c) {
 }
 
 }  // namespace
+
+void run_in_pair(Run& run, const Work& first, const Work& second) {
+  if (run.threads == 1) return one_after_other(first, second);
+  side_by_side(run.helper_thread(), first, second);
+}
 
 PassWalkData pass_walk_data(const Run& run, int c) {
   return {run.models, {series_data(run, 1, c), series_data(run, 2, c)}, run.CASO.NSEM, run.LAMBDA, run.LIMBC};

@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/paired_work.h"
 #include "driver/run.h"
 #include "forecast/model_step.h"
 
@@ -61,5 +62,10 @@ void build_windows(Run& run);
 // models, series 1 (run.transformed) and 2 (the history) with their window-c
 // statistics and parameters, the transformation's exponents and bounds.
 PassWalkData pass_walk_data(const Run& run, int c);
+
+// Two pieces of work of `run` that do not depend on each other: one after
+// the other on a run of one thread, side by side on the run's helper on more
+// (common/paired_work.h).
+void run_in_pair(Run& run, const Work& first, const Work& second);
 
 }  // namespace darcalim

@@ -3,8 +3,9 @@
 // POSTRACE appends one line to the trace file; POSTSTAT rewrites the state
 // file so that the line is its only one, written over the last one (never
 // cut to nothing first: common/output_file.h, write_over). Both open, write
-// and close the file, so that it is complete on disk at every moment. Line layout (I8,1X,A70):
-// the code in 8 columns, a blank, the first 70 characters of the text.
+// and close the file, so that it is complete on disk at every moment. Line
+// layout (I8,1X,A70): the code in 8 columns, a blank, the first 70
+// characters of the text.
 //
 // Codes: 1 start of a pass, 0 normal end, 2001 stop on a negative flow.
 #pragma once
