@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "common/layout.h"
 #include "common/model_catalogue.h"
+#include "driver/claimed_pieces.h"
 #include "driver/run_driver.h"
 #include "driver/side_task.h"
 #include "estimation/estimation_driver.h"
+#include "evaluation/error_reports.h"
 #include "evaluation/percentile_file.h"
 #include "evaluation/simulation.h"
 #include "limits/simulation_limits.h"
@@ -144,16 +147,82 @@ void describe_and_estimate(Run& run, const WindowSink& sink, int c, const Series
   }
 }
 
-void run_window(Run& run, const WindowSink& sink, const SeriesTable& flows, int c, WalkCheckpoint& checkpoint,
-                const SeriesAhead* ahead = nullptr) {
+// Models of the first half forecast the second and those of the second the
+// first, both through PREVP.DAT; those of the whole history forecast it
+// through PREVT.DAT.
+const Window& evaluation_window(const Run& run, int c) { return run.JANELA(c == 1 ? 2 : c == 2 ? 1 : 3); }
+
+void write_window_errors(const Run& run, int c, OutputFile& report) {
+  write_window_report(evaluation_inputs(run), c, evaluation_window(run, c), run.errors, report);
+}
+
+// Window c up to the analysis of its errors, whose sections are still to be
+// written (write_window_errors).
+void make_window(Run& run, const WindowSink& sink, const SeriesTable& flows, int c, WalkCheckpoint& checkpoint,
+                 const SeriesAhead* ahead = nullptr) {
   describe_and_estimate(run, sink, c, ahead);
-  // Models of the first half forecast the second and those of the second the
-  // first, both through PREVP.DAT; those of the whole history forecast it
-  // through PREVT.DAT.
-  const Window& eval = run.JANELA(c == 1 ? 2 : c == 2 ? 1 : 3);
+  const Window& eval = evaluation_window(run, c);
   RecordFile& records = c == kWindows ? run.total_records : run.half_records;
   simulate_window(run, sink, flows, c, eval, records, c == kWindows ? &checkpoint : nullptr);
-  ANAPREV(evaluation_inputs(run), c, eval, records, run.errors, sink.report);
+  analyse_window_errors(evaluation_inputs(run), c, eval, records, run.errors);
+}
+
+void run_window(Run& run, const WindowSink& sink, const SeriesTable& flows, int c, WalkCheckpoint& checkpoint,
+                const SeriesAhead* ahead = nullptr) {
+  make_window(run, sink, flows, c, checkpoint, ahead);
+  write_window_errors(run, c, sink.report);
+}
+
+// The errors of the two half windows averaged (their sections go to
+// `report`) and the models ranked and chosen on them (to `ranking`).
+void write_averaged_errors(const Run& run, OutputFile& report) {
+  write_averaged_statistics(report, run.models, run.errors, run.CASO.NSEM);
+}
+
+void rank_on_half_windows(Run& run, OutputFile& ranking) {
+  rank_and_choose(evaluation_inputs(run), run.errors, ranking, run.choice);
+}
+
+// What a single thread does after the windows: the half windows combined,
+// the averaged statistics of the run report, then the weekly ranking and
+// choice with the error-ranking report. They read the combined half
+// windows and write apart: on a run of two threads the ranking goes on the
+// helper beside the statistics, its report text kept in memory and passed
+// to the error-ranking report once the statistics are written, so that the
+// files receive what one thread writes, in its order.
+void report_half_windows(Run& run) {
+  combine_half_windows(run.errors, run.models.NMOD, run.CASO.NSEM);
+  if (run.threads == 1 || run.ranking_report.keeps_nothing()) {
+    write_averaged_errors(run, run.run_report);
+    rank_on_half_windows(run, run.ranking_report);
+    return;
+  }
+  OutputFile ranking_text;
+  ranking_text.open_in_memory();
+  side_by_side(
+      run.helper_thread(), [&run] { write_averaged_errors(run, run.run_report); },
+      [&run, &ranking_text] { rank_on_half_windows(run, ranking_text); });
+  ranking_text.move_text_to(run.ranking_report);
+}
+
+// The texts of what follows windows 1 and 2, in memory: opened empty, or
+// closed with what they hold forgotten.
+void open_half_window_texts(WindowSplitTables& side) {
+  for (OutputFile* text : {&side.window2_errors, &side.averaged_errors, &side.ranking}) text->open_in_memory();
+}
+
+void close_half_window_texts(WindowSplitTables& side) {
+  for (OutputFile* text : {&side.window2_errors, &side.averaged_errors, &side.ranking}) text->close();
+}
+
+// What follows windows 1 and 2 without waiting for window 3, in pieces that
+// either thread takes, the longest first, each writing its text in memory:
+// the ranking, window 2's error sections, the averaged errors' sections.
+std::vector<Work> half_window_pieces(Run& run) {
+  WindowSplitTables& side = *run.window_split;
+  return {[&run, &side] { rank_on_half_windows(run, side.ranking); },
+          [&run, &side] { write_window_errors(run, 2, side.window2_errors); },
+          [&run, &side] { write_averaged_errors(run, side.averaged_errors); }};
 }
 
 // The tables that windows 1 and 2 left, back in the run in place of window
@@ -164,6 +233,7 @@ void take_back_window3(Run& run) {
   side.report.close();
   side.statistics_ahead.close();
   side.estimation_ahead.close();
+  close_half_window_texts(side);
   run.total_records.discard();
   run.VARRES = side.VARRES;
   run.percentiles = side.percentiles;
@@ -194,13 +264,49 @@ AheadState wait_for(const std::atomic<AheadState>& state) {
   return state.load(std::memory_order_acquire);
 }
 
-// Window 2 here once window 1 has ended: with its last series as the second
-// thread made it, or all in order when it was not made (a stop there so
-// comes where a single thread meets it).
-void run_window2(Run& run, const WindowSink& sink, const SeriesTable& flows, WalkCheckpoint& checkpoint,
-                 const std::atomic<AheadState>& state, const SeriesAhead& ahead) {
+// Window 2 here once window 1 has ended, up to the analysis of its errors:
+// with its last series as the second thread made it, or all in order when
+// it was not made (a stop there so comes where a single thread meets it).
+void make_window2(Run& run, const WindowSink& sink, const SeriesTable& flows, WalkCheckpoint& checkpoint,
+                  const std::atomic<AheadState>& state, const SeriesAhead& ahead) {
   const bool made = wait_for(state) == AheadState::kMade;
-  run_window(run, sink, flows, 2, checkpoint, made ? &ahead : nullptr);
+  make_window(run, sink, flows, 2, checkpoint, made ? &ahead : nullptr);
+}
+
+// Window 3's text after what the run has.
+void join_window3(Run& run) {
+  WindowSplitTables& side = *run.window_split;
+  side.report.move_text_to(run.run_report);
+  side.report.close();
+  run.console << side.console.str();
+}
+
+// Window 2's error sections into the run report, from `write`: a stop there
+// comes before window 3, which a single thread has not begun, so window 3
+// leaves nothing behind.
+template <typename WriteErrors>
+void end_window2(Run& run, WriteErrors write) {
+  try {
+    write();
+  } catch (...) {
+    take_back_window3(run);
+    throw;
+  }
+}
+
+// What follows the windows when window 3 has to run again on the calling
+// thread or a piece that follows windows 1 and 2 stopped: all in the order
+// of a single thread, from window 2's error sections on, whatever the
+// pieces made forgotten.
+void finish_windows_in_order(Run& run, const SeriesTable& flows, WalkCheckpoint& checkpoint, bool window3_again) {
+  close_half_window_texts(*run.window_split);
+  end_window2(run, [&run] { write_window_errors(run, 2, run.run_report); });
+  if (window3_again) {
+    run_window3_in_order(run, flows, checkpoint);
+  } else {
+    join_window3(run);
+  }
+  report_half_windows(run);
 }
 
 // Windows 1 and 2 here, window 3 on a second thread (see the header). With
@@ -208,6 +314,9 @@ void run_window2(Run& run, const WindowSink& sink, const SeriesTable& flows, Wal
 // last series. With one, that would be all of window 2's estimation, more
 // than the calling thread's windows take beyond window 3 when the
 // variability check makes window 3 the longer; it stays with window 2.
+// Once window 2's errors are analysed, what follows it without waiting for
+// window 3 is shared between this thread and the second, once that one has
+// ended window 3; its text joins the run after window 3's.
 void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint& checkpoint) {
   if (!run.window_split) run.window_split = std::make_unique<WindowSplitTables>();
   WindowSplitTables& side = *run.window_split;
@@ -217,6 +326,7 @@ void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint
   side.report.open_in_memory();
   side.statistics_ahead.open_in_memory();
   side.estimation_ahead.open_in_memory();
+  open_half_window_texts(side);
   side.console.str("");
   if (run.CASO.variability_option == 1) mark_limits_undrawn(run.variability.limits);
   bool inherited_limits = false;
@@ -225,6 +335,7 @@ void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint
   const SeriesAhead ahead{run.series_count, side.statistics_ahead, side.estimation_ahead, side.VARRES_ahead};
   const bool estimate_ahead = run.series_count > 1;
   std::atomic<AheadState> ahead_state{estimate_ahead ? AheadState::kUnderWay : AheadState::kNotMade};
+  ClaimedPieces after_half_windows;
   SideTask window3(run.helper_thread(), [&] {
     if (estimate_ahead) {
       try {
@@ -236,22 +347,30 @@ void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint
       settle(ahead_state, AheadState::kMade);
     }
     run_window(run, third, flows, kWindows, checkpoint);
+    after_half_windows.take_part();
   });
   try {
     run_window(run, first_two, flows, 1, checkpoint);
-    run_window2(run, first_two, flows, checkpoint, ahead_state, ahead);
+    make_window2(run, first_two, flows, checkpoint, ahead_state, ahead);
+    combine_half_windows(run.errors, run.models.NMOD, run.CASO.NSEM);
+    after_half_windows.offer(half_window_pieces(run));
   } catch (...) {
+    after_half_windows.withdraw();
     window3.wait();
     take_back_window3(run);
     throw;
   }
-  if (window3.wait() || inherited_limits) {
-    run_window3_in_order(run, flows, checkpoint);
+  after_half_windows.take_part();
+  const bool window3_again = window3.wait() || inherited_limits;
+  if (window3_again || after_half_windows.failed()) {
+    finish_windows_in_order(run, flows, checkpoint, window3_again);
     return;
   }
-  side.report.move_text_to(run.run_report);
-  side.report.close();
-  run.console << side.console.str();
+  end_window2(run, [&run, &side] { side.window2_errors.move_text_to(run.run_report); });
+  join_window3(run);
+  side.averaged_errors.move_text_to(run.run_report);
+  side.ranking.move_text_to(run.ranking_report);
+  close_half_window_texts(side);
 }
 
 }  // namespace
@@ -275,6 +394,7 @@ void run_windows(Run& run, WalkCheckpoint& checkpoint) {
     return;
   }
   for (int c = 1; c <= kWindows; ++c) run_window(run, run_sink(run), *flows, c, checkpoint);
+  report_half_windows(run);
 }
 
 }  // namespace darcalim

@@ -63,30 +63,6 @@ void final_forecast(Run& run, const LeadCheck& check, const WalkCheckpoint& chec
   FPREV(in, {run.VARRES, run.final_forecast, run.joined_forecast, run.forecast_table}, check);
 }
 
-// The averaged statistics of the run report, then the weekly ranking and
-// choice with the error-ranking report. They read the joined half windows
-// and write apart: on a run of two threads the ranking goes on the helper
-// beside the statistics, its report text kept in memory and passed to the
-// error-ranking report once the statistics are written, so that the files
-// receive what one thread writes, in its order.
-void report_and_rank(Run& run) {
-  const auto rank = [&run](OutputFile& ranking_report) {
-    rank_and_choose(evaluation_inputs(run), run.errors, ranking_report, run.choice);
-  };
-  const auto write_statistics = [&run] {
-    write_averaged_statistics(run.run_report, run.models, run.errors, run.CASO.NSEM);
-  };
-  if (run.threads == 1 || run.ranking_report.keeps_nothing()) {
-    write_statistics();
-    rank(run.ranking_report);
-    return;
-  }
-  OutputFile ranking_text;
-  ranking_text.open_in_memory();
-  side_by_side(run.helper_thread(), write_statistics, [&] { rank(ranking_text); });
-  ranking_text.move_text_to(run.ranking_report);
-}
-
 void run_pass(Run& run) {
   NOMEMODELOS(run.names);
   run.forecast_table.open(run.file(kForecastTableFileName), OutputFile::Mode::kRewrite);
@@ -103,8 +79,6 @@ void run_pass(Run& run) {
   checkpoint.year = replay_checkpoint_year(run.CASO, run.history, run.JANELA(kWindows));
   if (run.reuse == nullptr || !run.reuse->restore_windows(run, checkpoint)) {
     run_windows(run, checkpoint);
-    combine_half_windows(run.errors, run.models.NMOD, run.CASO.NSEM);
-    report_and_rank(run);
     copy_to_joined_tables(run.errors, run.models.NMOD, run.CASO.NSEM, joined_offset(run), run.joined_errors);
     if (run.reuse != nullptr) run.reuse->keep_windows(run, checkpoint);
   }

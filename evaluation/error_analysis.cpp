@@ -88,16 +88,6 @@ void clear_slot(ErrorTables& err, int c) {
   }
 }
 
-void write_window_report(const EvaluationInputs& in, int c, const Window& eval, const ErrorTables& errors,
-                         OutputFile& report) {
-  static const Layout kGeneral("A / 5X '*** E S T A T I S T I C A S   G E R A I S ***' /");
-  static const Layout kMonthly("A / 5X '*** E S T A T I S T I C A S   M E N S A I S ***' /");
-  static const Layout kWeekly("A / 5X '*** E S T A T I S T I C A S   S E M A N A I S ***' /");
-  report.write_text("\n\n");
-  report.write_free({std::string(window_title(c, eval))});
-  write_statistics_sections(report, in.models, errors, c, in.NSEM, {kGeneral, kMonthly, kWeekly});
-}
-
 // Sizes of the blocks of a series of n models.
 std::vector<int> block_sizes(int n) {
   std::vector<int> sizes;
@@ -158,12 +148,27 @@ void write_statistics_sections(OutputFile& report, const ModelList& models, cons
   }
 }
 
-void ANAPREV(const EvaluationInputs& in, int c, const Window& eval, RecordFile& records, ErrorTables& errors,
-             OutputFile& report) {
+void analyse_window_errors(const EvaluationInputs& in, int c, const Window& eval, RecordFile& records,
+                           ErrorTables& errors) {
   clear_slot(errors, c);
   auto sums = std::make_unique<ErrorSums>();
   accumulate(in, eval, records, *sums);
   fill_tables(in, c, eval, *sums, errors);
+}
+
+void write_window_report(const EvaluationInputs& in, int c, const Window& eval, const ErrorTables& errors,
+                         OutputFile& report) {
+  static const Layout kGeneral("A / 5X '*** E S T A T I S T I C A S   G E R A I S ***' /");
+  static const Layout kMonthly("A / 5X '*** E S T A T I S T I C A S   M E N S A I S ***' /");
+  static const Layout kWeekly("A / 5X '*** E S T A T I S T I C A S   S E M A N A I S ***' /");
+  report.write_text("\n\n");
+  report.write_free({std::string(window_title(c, eval))});
+  write_statistics_sections(report, in.models, errors, c, in.NSEM, {kGeneral, kMonthly, kWeekly});
+}
+
+void ANAPREV(const EvaluationInputs& in, int c, const Window& eval, RecordFile& records, ErrorTables& errors,
+             OutputFile& report) {
+  analyse_window_errors(in, c, eval, records, errors);
   write_window_report(in, c, eval, errors, report);
 }
 

@@ -32,9 +32,16 @@ struct EvaluationInputs {
 };
 
 // Fills slot c of `errors` from the records of window `eval` and writes the
-// window's sections to `report`.
+// window's sections to `report`: analyse_window_errors, then
+// write_window_report.
 void ANAPREV(const EvaluationInputs& in, int c, const Window& eval, RecordFile& records, ErrorTables& errors,
              OutputFile& report);
+// Slot c of `errors` from the records of window `eval`.
+void analyse_window_errors(const EvaluationInputs& in, int c, const Window& eval, RecordFile& records,
+                           ErrorTables& errors);
+// The window's sections of the run report, from slot c of `errors`.
+void write_window_report(const EvaluationInputs& in, int c, const Window& eval, const ErrorTables& errors,
+                         OutputFile& report);
 
 // Combined slot = the plain average of the two half windows, for every entry.
 void combine_half_windows(ErrorTables& errors, int NMOD, int NSEM);
