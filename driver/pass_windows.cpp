@@ -208,20 +208,19 @@ void report_half_windows(Run& run) {
 // The texts of what follows windows 1 and 2, in memory: opened empty, or
 // closed with what they hold forgotten.
 void open_half_window_texts(WindowSplitTables& side) {
-  for (OutputFile* text : {&side.window2_errors, &side.averaged_errors, &side.ranking}) text->open_in_memory();
+  for (OutputFile* text : {&side.averaged_errors, &side.ranking}) text->open_in_memory();
 }
 
 void close_half_window_texts(WindowSplitTables& side) {
-  for (OutputFile* text : {&side.window2_errors, &side.averaged_errors, &side.ranking}) text->close();
+  for (OutputFile* text : {&side.averaged_errors, &side.ranking}) text->close();
 }
 
-// What follows windows 1 and 2 without waiting for window 3, in pieces that
-// either thread takes, the longest first, each writing its text in memory:
-// the ranking, window 2's error sections, the averaged errors' sections.
+// What follows windows 1 and 2 without waiting for window 3 and comes after
+// its text, in pieces that either thread takes, the longer first, each
+// writing its text in memory: the ranking, the averaged errors' sections.
 std::vector<Work> half_window_pieces(Run& run) {
   WindowSplitTables& side = *run.window_split;
   return {[&run, &side] { rank_on_half_windows(run, side.ranking); },
-          [&run, &side] { write_window_errors(run, 2, side.window2_errors); },
           [&run, &side] { write_averaged_errors(run, side.averaged_errors); }};
 }
 
@@ -281,26 +280,11 @@ void join_window3(Run& run) {
   run.console << side.console.str();
 }
 
-// Window 2's error sections into the run report, from `write`: a stop there
-// comes before window 3, which a single thread has not begun, so window 3
-// leaves nothing behind.
-template <typename WriteErrors>
-void end_window2(Run& run, WriteErrors write) {
-  try {
-    write();
-  } catch (...) {
-    take_back_window3(run);
-    throw;
-  }
-}
-
 // What follows the windows when window 3 has to run again on the calling
 // thread or a piece that follows windows 1 and 2 stopped: all in the order
-// of a single thread, from window 2's error sections on, whatever the
-// pieces made forgotten.
+// of a single thread, from window 3 on, whatever the pieces made forgotten.
 void finish_windows_in_order(Run& run, const SeriesTable& flows, WalkCheckpoint& checkpoint, bool window3_again) {
   close_half_window_texts(*run.window_split);
-  end_window2(run, [&run] { write_window_errors(run, 2, run.run_report); });
   if (window3_again) {
     run_window3_in_order(run, flows, checkpoint);
   } else {
@@ -315,8 +299,9 @@ void finish_windows_in_order(Run& run, const SeriesTable& flows, WalkCheckpoint&
 // than the calling thread's windows take beyond window 3 when the
 // variability check makes window 3 the longer; it stays with window 2.
 // Once window 2's errors are analysed, what follows it without waiting for
-// window 3 is shared between this thread and the second, once that one has
-// ended window 3; its text joins the run after window 3's.
+// window 3 is shared between this thread, once it has written window 2's
+// error sections, and the second, once that one has ended window 3; its
+// text joins the run after window 3's.
 void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint& checkpoint) {
   if (!run.window_split) run.window_split = std::make_unique<WindowSplitTables>();
   WindowSplitTables& side = *run.window_split;
@@ -360,13 +345,19 @@ void run_windows_side_by_side(Run& run, const SeriesTable& flows, WalkCheckpoint
     take_back_window3(run);
     throw;
   }
+  try {
+    write_window_errors(run, 2, run.run_report);
+  } catch (...) {
+    window3.wait();
+    take_back_window3(run);
+    throw;
+  }
   after_half_windows.take_part();
   const bool window3_again = window3.wait() || inherited_limits;
   if (window3_again || after_half_windows.failed()) {
     finish_windows_in_order(run, flows, checkpoint, window3_again);
     return;
   }
-  end_window2(run, [&run, &side] { side.window2_errors.move_text_to(run.run_report); });
   join_window3(run);
   side.averaged_errors.move_text_to(run.run_report);
   side.ranking.move_text_to(run.ranking_report);

@@ -51,9 +51,9 @@ namespace darcalim {
 // of window 2 is described and estimated on window 3's thread before window
 // 3, while window 1 goes on: its statistics and estimation text and the
 // noise variances of its models wait here to join window 2 in order. What
-// follows windows 1 and 2 without waiting for window 3 (window 2's error
-// sections, the averaged errors of the half windows and the ranking) goes
-// on either thread, its text waiting here to join in order too.
+// follows windows 1 and 2 without waiting for window 3 (the averaged errors
+// of the half windows and the ranking) goes on either thread, its text
+// waiting here to join in order too.
 struct WindowSplitTables {
   NoiseVariances VARRES;
   PercentileTable percentiles;
@@ -63,9 +63,8 @@ struct WindowSplitTables {
   OutputFile statistics_ahead;  // in memory
   OutputFile estimation_ahead;  // in memory
   NoiseVariances VARRES_ahead;
-  OutputFile window2_errors;    // in memory
-  OutputFile averaged_errors;   // in memory
-  OutputFile ranking;           // in memory
+  OutputFile averaged_errors;  // in memory
+  OutputFile ranking;          // in memory
 };
 
 // The tables that the windows of a pass, its ranking and its joined error
