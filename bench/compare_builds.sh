@@ -5,7 +5,9 @@
 # before and after alternately (the one that goes first changing from round
 # to round), each run on a fresh copy of the case, so that a machine whose
 # speed drifts slows both alike. Prints, per case, the median wall-clock
-# time of each build over its runs and their ratio (after / before).
+# time of each build over its runs, their ratio (after / before), and the
+# median of the ratios of the two runs of each round ("paired"), which holds
+# less of a drift within the call.
 #
 #   bash bench/compare_builds.sh BEFORE [AFTER] [--threads N] [--runs N] [--profile CASE]
 #
@@ -105,7 +107,7 @@ time_run() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf '%-22s %12s %12s %8s\n' "case" "before (ms)" "after (ms)" "ratio"
+printf '%-22s %12s %12s %8s %8s\n' "case" "before (ms)" "after (ms)" "ratio" "paired"
 for input in "${cases[@]}"; do
   name="$(case_name "$input")"
   : > "$scratch/before.ms"
@@ -120,7 +122,11 @@ for input in "${cases[@]}"; do
   done
   b="$(median < "$scratch/before.ms")"
   a="$(median < "$scratch/after.ms")"
-  awk -v name="$name" -v b="$b" -v a="$a" 'BEGIN { printf "%-22s %12.1f %12.1f %8.2f\n", name, b, a, a / b }'
+  # The two runs of a round follow each other: the median of their ratios
+  # holds less of the machine's drift than the ratio of the two medians.
+  p="$(paste "$scratch/before.ms" "$scratch/after.ms" | awk '{ print $2 / $1 }' | median)"
+  awk -v name="$name" -v b="$b" -v a="$a" -v p="$p" \
+    'BEGIN { printf "%-22s %12.1f %12.1f %8.2f %8.2f\n", name, b, a, a / b, p }'
 done
 
 [[ -n "$profile_input" ]] || exit 0
