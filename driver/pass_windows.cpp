@@ -183,15 +183,14 @@ void rank_on_half_windows(Run& run, OutputFile& ranking) {
   rank_and_choose(evaluation_inputs(run), run.errors, ranking, run.choice);
 }
 
-// What a single thread does after the windows: the half windows combined,
-// the averaged statistics of the run report, then the weekly ranking and
-// choice with the error-ranking report. They read the combined half
-// windows and write apart: on a run of two threads the ranking goes on the
+// What a single thread does after the windows, once the half windows are
+// combined: the averaged statistics of the run report, then the weekly
+// ranking and choice with the error-ranking report. They read the combined
+// half windows and write apart: on a run of two threads the ranking goes on the
 // helper beside the statistics, its report text kept in memory and passed
 // to the error-ranking report once the statistics are written, so that the
 // files receive what one thread writes, in its order.
 void report_half_windows(Run& run) {
-  combine_half_windows(run.errors, run.models.NMOD, run.CASO.NSEM);
   if (run.threads == 1 || run.ranking_report.keeps_nothing()) {
     write_averaged_errors(run, run.run_report);
     rank_on_half_windows(run, run.ranking_report);
@@ -385,6 +384,7 @@ void run_windows(Run& run, WalkCheckpoint& checkpoint) {
     return;
   }
   for (int c = 1; c <= kWindows; ++c) run_window(run, run_sink(run), *flows, c, checkpoint);
+  combine_half_windows(run.errors, run.models.NMOD, run.CASO.NSEM);
   report_half_windows(run);
 }
 

@@ -21,8 +21,9 @@
 // and variability state. Once window 2 has ended, the averaged statistics
 // and the ranking (which read windows 1 and 2 only) go on whichever thread
 // is free first, window 3's included once it has ended; their text waits in
-// memory and joins the run in the order of a single thread. Window 2 goes in order on the calling thread when
-// its last series stopped on the second thread, and window 3 runs again
+// memory and joins the run in the order of a single thread. Window 2 goes
+// in order on the calling thread when its last series stopped on the
+// second thread, and window 3 runs again
 // after window 2, in that order, when it stopped on its thread (so that its
 // stop comes where a single thread meets it) or when the first variability
 // limits it drew were those an earlier window had left; when window 1 or 2
